@@ -1,0 +1,123 @@
+#include "app/Utils.h"
+
+#include "app/AnsiCodePage.h"
+#include "app/AppError.h"
+#include "app/AppPaths.h"
+#include "app/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void ShowInfo(const QString& text, const QString& title) {
+    Dialogs::current().message(text, title, MsgStyle::Information);
+}
+
+void ShowError(const QString& text, const QString& title) {
+    Dialogs::current().message(text, title, MsgStyle::Error);
+}
+
+void ShowWarning(const QString& text, const QString& title) {
+    Dialogs::current().message(text, title, MsgStyle::Warning);
+}
+
+int AskUser(const QString& text, const QString& title, int style) {
+    return Dialogs::current().message(text, title, style) == MsgResult::Yes ? MsgResult::Yes : MsgResult::No;
+}
+
+void ShowPlain(const QString& text, const QString& title) {
+    Dialogs::current().message(text, title, MsgStyle::Plain);
+}
+
+void ReportUnexpectedError(const QString& message) {
+    ShowError(message, QStringLiteral("Ошибка!"));
+}
+
+QString LogTimeStamp(const QDateTime& when) {
+    return when.toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
+}
+
+QString LogLine(const QDateTime& when, const QString& text) {
+    return LogTimeStamp(when) + " > " + text;
+}
+
+QString DailyLogFileName(const QDate& day) {
+    return "logs_" + day.toString(QStringLiteral("yyMMdd")) + ".txt";
+}
+
+bool WriteLogFileLine(const QString& text) {
+    return WriteLogFileLine(text, QDateTime::currentDateTime());
+}
+
+bool WriteLogFileLine(const QString& text, const QDateTime& when) {
+    const QString folder = AppPaths::logDir();
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile file(folder + DailyLogFileName(when.date()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw EInOutError(
+            QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(file.fileName(), file.errorString()));
+    const QByteArray line = AnsiCodePage::encode(LogLine(when, text)) + "\r\n";
+    if (file.write(line) != line.size() || !file.flush())
+        throw EInOutError(
+            QStringLiteral("Не удалось записать файл \"%1\": %2").arg(file.fileName(), file.errorString()));
+    return true;
+}
+
+qint64 FileSizeOf(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.exists())
+        return 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(
+            QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file.errorString()));
+    return file.size();
+}
+
+bool IsValueInRange(qint64 value, qint64 low, qint64 high) {
+    return low <= value && value <= high;
+}
+
+int CountProcesses(const QString& fileName) {
+#ifdef Q_OS_LINUX
+    int count = 0;
+    const QDir proc(QStringLiteral("/proc"));
+    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : entries) {
+        bool numeric = false;
+        pid.toInt(&numeric);
+        if (!numeric)
+            continue;
+        QString exe = QFileInfo(proc.filePath(pid + "/exe")).symLinkTarget();
+        if (exe.isEmpty()) {
+            QFile cmdline(proc.filePath(pid + "/cmdline"));
+            if (cmdline.open(QIODevice::ReadOnly))
+                exe = QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0));
+        }
+        if (!exe.isEmpty() && QFileInfo(exe).fileName().compare(fileName, Qt::CaseInsensitive) == 0)
+            ++count;
+    }
+    return count;
+#else
+    Q_UNUSED(fileName);
+    return 0;
+#endif
+}
+
+QString TrimControl(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString BytesToText(const std::uint8_t* bytes, std::size_t count) {
+    QString text;
+    text.reserve(qsizetype(count));
+    for (std::size_t i = 0; i < count; ++i)
+        text.append(QChar(char16_t(bytes[i])));
+    return TrimControl(text);
+}

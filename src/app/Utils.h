@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+// Plain helpers shared by the whole program: message boxes, the daily log, small tests.
+
+// Message boxes through the dialogs in force.
+void ShowInfo(const QString& text, const QString& title = QStringLiteral("Информация"));
+void ShowError(const QString& text, const QString& title = QStringLiteral("Ошибка!"));
+void ShowWarning(const QString& text, const QString& title = QStringLiteral("Внимание!"));
+// Yes and No with the caller's style (36 or 52); returns 6 for Yes, 7 for No.
+int AskUser(const QString& text, const QString& title, int style);
+// The plain box: no icon, one OK button.
+void ShowPlain(const QString& text, const QString& title);
+// The general error box for an unexpected error; the window carries on afterwards.
+void ReportUnexpectedError(const QString& message);
+
+// Daily log: Logs/logs_yymmdd.txt beside the program, lines "dd.mm.yy hh:mm:ss > text".
+QString LogTimeStamp(const QDateTime& when);
+QString LogLine(const QDateTime& when, const QString& text);
+QString DailyLogFileName(const QDate& day);
+// Appends one line to the day's file in the ANSI code page; creates the folder when missing.
+// Returns false (and writes nothing) when the folder cannot be created; a file that cannot be
+// opened or written raises EInOutError.
+bool WriteLogFileLine(const QString& text);
+bool WriteLogFileLine(const QString& text, const QDateTime& when);
+
+// Size of the named file in bytes, 0 when it does not exist; EInOutError when it cannot be opened.
+qint64 FileSizeOf(const QString& fileName);
+// Low <= Value <= High.
+bool IsValueInRange(qint64 value, qint64 low, qint64 high);
+// Running processes whose executable file name equals FileName, compared without case.
+int CountProcesses(const QString& fileName);
+// The text without characters of codes 0..32 at both ends.
+QString TrimControl(const QString& text);
+// Each byte becomes the character with the same code; the result is trimmed (TrimControl).
+QString BytesToText(const std::uint8_t* bytes, std::size_t count);

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "reader/ReaderLink.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+
+class TQRReader;
+
+// Command codes of the reader protocol.
+namespace CommandCode {
+inline constexpr std::uint8_t FirmwareVersion = 18;
+inline constexpr std::uint8_t CardBlock = 128;
+inline constexpr std::uint8_t ConnectionBlock = 129;
+inline constexpr std::uint8_t QRBlock = 130;
+inline constexpr std::uint8_t DeviceBlock = 131;
+} // namespace CommandCode
+
+using AnswerBuffer = std::array<std::uint8_t, 255>;
+
+// The reader's answer to one exchange. The length is kept exactly as the library reported it;
+// whoever reads the bytes goes through bytes(), which never leaves the buffer.
+struct Answer {
+    std::int32_t status = 0;
+    AnswerBuffer buffer{};
+    std::int32_t length = 0;
+
+    bool lengthFits() const { return length >= 0 && length <= std::int32_t(buffer.size()); }
+    std::span<const std::uint8_t> bytes() const {
+        return {buffer.data(), lengthFits() ? std::size_t(length) : (length < 0 ? 0 : buffer.size())};
+    }
+};
+
+// The link to one reader and everything exchanged over it: the link flag, the request frames,
+// the identity queries and the four parameter blocks.
+class ReaderSession {
+public:
+    // Largest payload a request frame carries.
+    static constexpr std::int32_t MaxPayload = 253;
+
+    explicit ReaderSession(ReaderLink& link) : link_(link) {}
+
+    ReaderLink& link() { return link_; }
+    bool Connected() const { return connected_; }
+
+    // Clears the flag, opens the link and sets the flag when the reader answers. Shows nothing.
+    void OpenReaderLink();
+    // Closes an open link (DeviceExitCommunicate only while connected) and clears the flag.
+    void CloseReaderLink();
+
+    Answer ReadExchange(std::uint8_t code);
+    // Buffer holds Length payload bytes; afterwards it holds the reader's answer and its length.
+    // A payload that does not fit a frame is not sent (status ReaderLink::LinkUnavailable).
+    std::int32_t WriteExchange(std::uint8_t code, AnswerBuffer& buffer, std::int32_t& length);
+
+    // Text is the manufacturer on success, the failure code in decimal otherwise.
+    bool ReadManufacturer(QString& text);
+    // Quiet form: the version on success, the failure code in decimal otherwise.
+    bool ReadFirmwareVersion(QString& text);
+    // Reporting form: shows the error box itself; empty after a failure.
+    QString QueryFirmwareVersion();
+
+    // The parameter blocks. An absent record returns false and sends nothing; Silent
+    // suppresses the error boxes.
+    bool ReadDeviceParams(TQRReader* record, bool Silent);
+    bool WriteDeviceParams(TQRReader* record, bool Silent);
+    bool WriteProductKey(const QString& text);
+    bool ReadConnectionParams(TQRReader* record, bool Silent);
+    bool WriteConnectionParams(TQRReader* record, bool Silent);
+    bool ReadQRParams(TQRReader* record, bool Silent);
+    bool WriteQRParams(TQRReader* record, bool Silent);
+    bool ReadCardParams(TQRReader* record, bool Silent);
+    bool WriteCardParams(TQRReader* record, bool Silent);
+    // The whole record, block by block, stopping at the first failure.
+    bool WriteAllParams(TQRReader* record, bool Silent);
+    // The simple page's settings into the connection, card and device blocks.
+    bool WriteSimpleConfigParams(TQRReader* record, bool Silent);
+
+private:
+    ReaderLink& link_;
+    bool connected_ = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/MainForm.h"
+#include "support/TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTabWidget>
+
+// The main window on the in-process virtual reader with scripted dialogs.
+class WindowHarness : public TestEnvironment {
+protected:
+    void SetUp() override {
+        TestEnvironment::SetUp();
+        form = std::make_unique<TMainForm>(inProcessLink());
+    }
+
+    void TearDown() override {
+        form.reset();
+        TestEnvironment::TearDown();
+    }
+
+    void show() {
+        form->show();
+        QApplication::processEvents();
+    }
+
+    template <typename T = QWidget> T* control(const QString& name) const {
+        T* found = form->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    void click(const QString& name) { control<QAbstractButton>(name)->click(); }
+
+    bool tabVisible(QWidget* page) const {
+        return form->PagerMain->isTabVisible(form->PagerMain->indexOf(page));
+    }
+    bool tabEnabled(QWidget* page) const {
+        return form->PagerMain->isTabEnabled(form->PagerMain->indexOf(page));
+    }
+
+    std::unique_ptr<TMainForm> form;
+};
