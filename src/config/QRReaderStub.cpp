@@ -1,30 +1,8 @@
 // Placeholder until the record's operations land.
 #include "config/QRReader.h"
 
-void TQRReader::SetFirmwareVersion(const QString& value) {
-    FFirmwareVersion = value;
-}
-QString TQRReader::GetDefaultConfFileName() const {
-    return QString();
-}
-bool TQRReader::Copy(const TQRReader*) {
-    return false;
-}
-bool TQRReader::Compare(const TQRReader*) const {
-    return false;
-}
-bool TQRReader::ExportConfiguration(QString&) const {
-    return false;
-}
-bool TQRReader::ImportConfiguration(const QString&) {
-    return false;
-}
-std::span<const ConfigProperty> ConfigurationProperties() {
-    return {};
-}
-const ConfigProperty* FindConfigProperty(const QString&) {
-    return nullptr;
-}
-bool ParseFirmwareName(const QString&, std::uint8_t&, std::uint8_t&, std::uint8_t&, QString&, QString&) {
-    return false;
-}
+void TQRReader::SetFirmwareVersion(const QString& value) { FFirmwareVersion = value; }
+QString TQRReader::GetDefaultConfFileName() const { return QString(); }
+bool TQRReader::Copy(const TQRReader*) { return false; }
+bool TQRReader::Compare(const TQRReader*) const { return false; }
+bool ParseFirmwareName(const QString&, std::uint8_t&, std::uint8_t&, std::uint8_t&, QString&, QString&) { return false; }
