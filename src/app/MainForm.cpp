@@ -65,6 +65,12 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     layout->addWidget(PagerMain, 1);
     layout->addWidget(buildBottomBar());
 
+    buildParameterPages();
+    buildServicePage();
+    connectConfigFileCommands();
+    connect(btnConnect, &QPushButton::clicked, this, Guarded([this] { btnConnectClick(); }));
+    connect(PagerMain, &QTabWidget::currentChanged, this, Guarded([this] { PagerMainChange(); }));
+
     FormCreate();
 }
 
@@ -197,7 +203,15 @@ void TMainForm::SetDisconnectedState() {
     DefConfDir = AppPaths::confDir();
 }
 
-void TMainForm::resetPages() {}
+void TMainForm::resetPages() {
+    resetServiceInstruction();
+    resetParameterPages();
+    resetServiceFile();
+}
+
+bool TMainForm::WriteAllParams(bool Silent) {
+    return session_.WriteAllParams(QRReader.get(), Silent);
+}
 
 void TMainForm::btnCloseClick() {
     close();

@@ -9,6 +9,8 @@
 
 class QLabel;
 class QPushButton;
+class TParameterPages;
+class TServicePage;
 class QTabWidget;
 class QTimer;
 class ReaderLink;
@@ -49,6 +51,22 @@ public:
     // The file version of the program's version block, empty without one.
     static QString ProgramFileVersion();
 
+    // Page groups of the parameter pages.
+    enum TPageGroup { pgAll = 0, pgDevice = 1, pgWiegand = 2, pgQR = 3, pgCard = 4, pgSimple = 5 };
+
+    // The parameter pages: controls, snapshots, change tracking, read and write commands.
+    TParameterPages* Pages = nullptr;
+    // The service page: firmware file and update.
+    TServicePage* Service = nullptr;
+
+    // Parameter pages and connecting.
+    void FillControlsFromReader(TPageGroup Group, bool TakeSnapshot);
+    void edtRSAddressChange();
+    void btnConnectClick();
+    void PagerMainChange();
+    // Writes the main record into the reader (nothing without one).
+    bool WriteAllParams(bool Silent);
+
     void UpdateCaption(const QString& suffix);
     void SetDisconnectedState();
     void btnCloseClick();
@@ -67,6 +85,13 @@ private:
     QWidget* buildStartPage();
     QWidget* buildBottomBar();
     void resetPages();
+    // Each area fills its pages and wires its commands in its own file.
+    void buildParameterPages();
+    void buildServicePage();
+    void connectConfigFileCommands();
+    void resetParameterPages(); // rebuild the lists with codes, forget device snapshots
+    void resetServiceInstruction();
+    void resetServiceFile();
 
     std::unique_ptr<ReaderLink> link_;
     ReaderSession session_;

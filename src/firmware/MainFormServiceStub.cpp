@@ -1,0 +1,6 @@
+// Placeholder until the service page lands.
+#include "app/MainForm.h"
+
+void TMainForm::buildServicePage() {}
+void TMainForm::resetServiceInstruction() {}
+void TMainForm::resetServiceFile() {}
