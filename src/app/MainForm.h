@@ -64,6 +64,17 @@ public:
     void edtRSAddressChange();
     void btnConnectClick();
     void PagerMainChange();
+    // The read and write buttons of the parameter pages.
+    void btnReadConfDev2Click();
+    void btnWriteConfDev2Click();
+    void btnReadConfDevClick();
+    void btnWriteConfDevClick();
+    void btnReadWiegandClick();
+    void btnWriteWiegandClick();
+    void btnReadQRClick();
+    void btnWriteQRClick();
+    void btnReadCardClick();
+    void btnWriteCardClick();
     // Writes the main record into the reader (nothing without one).
     bool WriteAllParams(bool Silent);
 

@@ -7,6 +7,13 @@ ReaderPicture::ReaderPicture(Variant variant, QWidget* parent) : QWidget(parent)
     setMinimumSize(120, 150);
 }
 
+void ReaderPicture::setVariant(Variant variant) {
+    if (variant_ == variant)
+        return;
+    variant_ = variant;
+    update();
+}
+
 ReaderPicture::Variant ReaderPicture::variantOf(int bodyType, int hidKeyboard) {
     if (bodyType == 0)
         return hidKeyboard == 1 ? Variant::VK : Variant::V;
