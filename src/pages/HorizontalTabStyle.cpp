@@ -27,7 +27,7 @@ public:
             if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
                 tab && sideways(tab->shape)) {
                 result.transpose();
-                result.rwidth() += 24;
+                result.rwidth() += 8;
                 result.setHeight(std::max(result.height(), 36));
             }
         return result;

@@ -11,8 +11,16 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+namespace {
+constexpr int PanelWidth = 150;
+}
+
 void TMainForm::buildParameterPages() {
     InstallHorizontalTabs(PagerMain);
+    // The side panels give the pages' fields the room they need.
+    for (QWidget* page : {tsConfig, tsDeviceMain, tsWiegandAndQR, tsReadCardSetting, tsService})
+        if (auto* panel = page->findChild<QWidget*>(page->objectName() + "Panel"))
+            panel->setFixedWidth(PanelWidth);
     Pages = new TParameterPages(*this);
     const std::pair<QPushButton*, void (TMainForm::*)()> commands[] = {
         {Pages->btnReadConfDev2, &TMainForm::btnReadConfDev2Click},

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -21,8 +22,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int LabelWidth = 215;
-constexpr int FieldWidth = 170;
+constexpr int FieldWidth = 190;
+constexpr int ShortField = 80;
 constexpr int ButtonWidth = 110;
 constexpr int RowSpacing = 7;
 
@@ -78,10 +79,18 @@ QLineEdit* makeText(const char* name, QWidget* parent, int width = FieldWidth) {
     return text;
 }
 
+// A field the user cannot edit looks like one: the window's colour behind its text.
+void showAsDisplayOnly(QLineEdit* field) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field->setPalette(palette);
+}
+
 // A read-only information field.
 QLineEdit* makeInformation(const char* name, QWidget* parent) {
-    QLineEdit* text = makeText(name, parent, FieldWidth + 80);
+    QLineEdit* text = makeText(name, parent);
     text->setReadOnly(true);
+    showAsDisplayOnly(text);
     text->setFocusPolicy(Qt::NoFocus);
     setTag(text, PageTag::Information);
     return text;
@@ -103,30 +112,63 @@ QGroupBox* makeFrame(const char* name, const QString& title, int tag, QWidget* p
 QLabel* infoIcon(const char* name, const QString& hint, QWidget* parent) {
     auto* icon = named(new QLabel(parent), name);
     const int side = parent->fontMetrics().height() + 2;
-    icon->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(side, side));
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 110, 200));
+    p.drawEllipse(QRectF(0.5, 0.5, side - 1, side - 1));
+    QFont font = parent->font();
+    font.setBold(true);
+    font.setPixelSize(side * 3 / 4);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QStringLiteral("i"));
+    p.end();
+    icon->setPixmap(pixmap);
     icon->setToolTip(hint);
     icon->setCursor(Qt::WhatsThisCursor);
     return icon;
 }
 
+// The label columns of one page: every frame's labels take the width of the widest, so the
+// fields of all frames line up.
+class LabelColumn {
+public:
+    void add(QGridLayout* grid) { grids_.push_back(grid); }
+    void align() const {
+        int width = 0;
+        for (QGridLayout* grid : grids_)
+            for (int row = 0; row < grid->rowCount(); ++row)
+                if (QLayoutItem* item = grid->itemAtPosition(row, 0); item && item->widget())
+                    width = std::max(width, item->widget()->sizeHint().width());
+        for (QGridLayout* grid : grids_)
+            grid->setColumnMinimumWidth(0, width);
+    }
+
+private:
+    std::vector<QGridLayout*> grids_;
+};
+
 // Rows of label, field and an optional unit or icon, aligned in three columns.
 class FormGrid {
 public:
-    explicit FormGrid(QWidget* frame, int labelWidth = LabelWidth) : grid_(new QGridLayout(frame)) {
-        grid_->setHorizontalSpacing(10);
+    FormGrid(QWidget* frame, LabelColumn& labels) : grid_(new QGridLayout(frame)) {
+        grid_->setHorizontalSpacing(12);
         grid_->setVerticalSpacing(RowSpacing);
-        grid_->setColumnMinimumWidth(0, labelWidth);
         grid_->setColumnStretch(3, 1);
+        labels.add(grid_);
     }
     QGridLayout* layout() const { return grid_; }
     int nextRow() const { return row_; }
 
     void add(QLabel* label, QWidget* field, std::initializer_list<QWidget*> trailing = {}) {
         grid_->addWidget(label, row_, 0);
-        addField(field, trailing);
-    }
-    void addField(QWidget* field, std::initializer_list<QWidget*> trailing = {}) {
-        grid_->addWidget(field, row_, 1);
+        // A field without a unit may reach into the unit column when its items are long.
+        grid_->addWidget(field, row_, 1, 1, trailing.size() > 0 ? 1 : 2, Qt::AlignLeft);
         if (trailing.size() > 0) {
             auto* box = new QHBoxLayout;
             box->setSpacing(6);
@@ -141,6 +183,7 @@ public:
     void addButtons(std::initializer_list<QPushButton*> buttons) {
         auto* box = new QHBoxLayout;
         box->setContentsMargins(0, 6, 0, 0);
+        box->setSpacing(8);
         box->addStretch(1);
         for (QPushButton* b : buttons)
             box->addWidget(b);
@@ -168,9 +211,10 @@ QFont monospaced(const QWidget* reference) {
 
 void TParameterPages::buildSimplePage(QWidget* content) {
     QVBoxLayout* column = pageColumn(content);
+    LabelColumn labels;
 
     QGroupBox* info = makeFrame("gbSystemInfo2", "  Системная информация  ", 0, content);
-    FormGrid infoRows(info);
+    FormGrid infoRows(info, labels);
     edtModel2 = makeInformation("edtModel2", info);
     edtFirmwareVersion2 = makeInformation("edtFirmwareVersion2", info);
     edtCardFormat2 = makeInformation("edtCardFormat2", info);
@@ -180,7 +224,7 @@ void TParameterPages::buildSimplePage(QWidget* content) {
     column->addWidget(info);
 
     QGroupBox* settings = makeFrame("gbWiegand2", "  Настройки Wiegand  ", 0, content);
-    FormGrid rows(settings);
+    FormGrid rows(settings, labels);
     cmbWiegandFormat2 = makeList("cmbWiegandFormat2", {}, settings);
     sePulseWidth2 = makeNumber("sePulseWidth2", 1, 99, settings);
     sePulseInterval2 = makeNumber("sePulseInterval2", 0, 89, settings);
@@ -199,27 +243,28 @@ void TParameterPages::buildSimplePage(QWidget* content) {
     // Shown for a reader with keypad only, once one is connected.
     lbKeyLght2->hide();
     cmbKeyLght2->hide();
+    btnReadConfDev2 = makeButton("btnReadConfDev2", "Считать", 0, settings);
+    btnWriteConfDev2 = makeButton("btnWriteConfDev2", "Записать", 0, settings);
+    rows.addButtons({btnReadConfDev2, btnWriteConfDev2});
     column->addWidget(settings);
     column->addStretch(1);
+    labels.align();
 
     btSaveDefaultConf =
         makeButton("btSaveDefaultConf", "Записать параметры конфигурации по умолчанию", 0, content);
-    btnReadConfDev2 = makeButton("btnReadConfDev2", "Считать", 0, content);
-    btnWriteConfDev2 = makeButton("btnWriteConfDev2", "Записать", 0, content);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btSaveDefaultConf);
-    buttons->addStretch(1);
-    buttons->addWidget(btnReadConfDev2);
-    buttons->addWidget(btnWriteConfDev2);
-    column->addLayout(buttons);
+    auto* defaults = new QHBoxLayout;
+    defaults->addWidget(btSaveDefaultConf);
+    defaults->addStretch(1);
+    column->addLayout(defaults);
 }
 
 void TParameterPages::buildDevicePage(QWidget* content) {
     QVBoxLayout* column = pageColumn(content);
+    LabelColumn labels;
     const int tag = PageTag::DeviceFrame;
 
     QGroupBox* info = makeFrame("gbSystemInfo", "  Системная информация  ", tag, content);
-    FormGrid infoRows(info);
+    FormGrid infoRows(info, labels);
     edtProductKey = makeInformation("edtProductKey", info);
     edtFirmwareVersion = makeInformation("edtFirmwareVersion", info);
     edtCardFormat = makeInformation("edtCardFormat", info);
@@ -231,7 +276,7 @@ void TParameterPages::buildDevicePage(QWidget* content) {
     column->addWidget(info);
 
     QGroupBox* settings = makeFrame("gbConnection", "  Настройки подключения  ", tag, content);
-    FormGrid rows(settings);
+    FormGrid rows(settings, labels);
     edtRSAddress = makeText("edtRSAddress", settings);
     cmbBaud = makeList("cmbBaud", {"115200", "57600", "38400", "19200", "9600"}, settings);
     cmbHIDKeyboard = makeList("cmbHIDKeyboard", OffOn, settings);
@@ -249,6 +294,7 @@ void TParameterPages::buildDevicePage(QWidget* content) {
     rows.addButtons({btnReadConfDev, btnWriteConfDev});
     column->addWidget(settings);
     column->addStretch(1);
+    labels.align();
 
     bntSaveConfIntoFile = makeButton("bntSaveConfIntoFile", "Сохранить конфигурацию в файл", 0, content);
     bntLoadConfFromFile = named(new QToolButton(content), "bntLoadConfFromFile");
@@ -270,10 +316,11 @@ void TParameterPages::buildDevicePage(QWidget* content) {
 
 void TParameterPages::buildWiegandPage(QWidget* content) {
     QVBoxLayout* column = pageColumn(content);
+    LabelColumn labels;
 
     const int wtag = PageTag::WiegandFrame;
     QGroupBox* wiegand = makeFrame("gbWiegand", "  Настройки Wiegand  ", wtag, content);
-    FormGrid rows(wiegand);
+    FormGrid rows(wiegand, labels);
     cmbOutputFormat = makeList("cmbOutputFormat", OrderItems, wiegand);
     cmbWhetherToCheck = makeList("cmbWhetherToCheck", OffOn, wiegand);
     cmbWiegandFormat = makeList("cmbWiegandFormat", {}, wiegand);
@@ -293,9 +340,11 @@ void TParameterPages::buildWiegandPage(QWidget* content) {
 
     const int qtag = PageTag::QRFrame;
     QGroupBox* qr = makeFrame("gbQR", "  Настройки QR-кода  ", qtag, content);
-    FormGrid qrRows(qr);
+    FormGrid qrRows(qr, labels);
     cmbOperatingMode = makeList("cmbOperatingMode", {}, qr);
-    cmbOperatingMode->setFixedWidth(FieldWidth + 80);
+    cmbOperatingMode->setMinimumWidth(0);
+    cmbOperatingMode->setMaximumWidth(QWIDGETSIZE_MAX);
+    cmbOperatingMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     QStringList pauses;
     for (int ms = 0; ms <= 5000; ms += 500)
         pauses << QStringLiteral("%1 мс").arg(ms);
@@ -309,6 +358,7 @@ void TParameterPages::buildWiegandPage(QWidget* content) {
     qrRows.addButtons({btnReadQR, btnWriteQR});
     column->addWidget(qr);
     column->addStretch(1);
+    labels.align();
 }
 
 void TParameterPages::buildCardPage(QWidget* content) {
@@ -319,7 +369,6 @@ void TParameterPages::buildCardPage(QWidget* content) {
     frameColumn->setSpacing(10);
 
     // Identifiers and keys: shown as the reader holds them, sent back unchanged.
-    constexpr int ShortField = 90;
     auto* keys = new QGridLayout;
     keys->setHorizontalSpacing(8);
     keys->setVerticalSpacing(RowSpacing);
@@ -330,10 +379,11 @@ void TParameterPages::buildCardPage(QWidget* content) {
     for (QLineEdit* field : {edtCPUCardDFID, edtCPUCardEFID, edtCPUUserKey, edtMFUserKey}) {
         field->setReadOnly(true);
         field->setFont(monospaced(frame));
+        showAsDisplayOnly(field);
     }
-    edtCPUUserKey->setFixedWidth(QFontMetrics(edtCPUUserKey->font()).horizontalAdvance(QString(32, 'D')) +
-                                 16);
-    edtMFUserKey->setFixedWidth(QFontMetrics(edtMFUserKey->font()).horizontalAdvance(QString(12, 'D')) + 16);
+    const QFontMetrics digits(edtCPUUserKey->font());
+    edtCPUUserKey->setFixedWidth(digits.horizontalAdvance(QString(32, 'D')) + 16);
+    edtMFUserKey->setFixedWidth(digits.horizontalAdvance(QString(12, 'D')) + 16);
     seStartBlock = makeNumber("seStartBlock", 0, 64, frame);
     seStartByte = makeNumber("seStartByte", 0, 8, frame);
     seStartBlock->setFixedWidth(ShortField);
@@ -341,20 +391,19 @@ void TParameterPages::buildCardPage(QWidget* content) {
     keys->addWidget(makeLabel("ID каталога:", tag, frame), 0, 0);
     keys->addWidget(edtCPUCardDFID, 0, 1);
     keys->addWidget(makeLabel("(Hex)", tag, frame), 0, 2);
-    keys->addWidget(makeLabel("ID файла:", tag, frame), 0, 4);
-    keys->addWidget(edtCPUCardEFID, 0, 5);
-    keys->addWidget(makeLabel("(Dec)", tag, frame), 0, 6);
-    keys->addWidget(makeLabel("CPU ключ:", tag, frame), 1, 0);
-    keys->addWidget(edtCPUUserKey, 1, 1, 1, 6, Qt::AlignLeft);
-    keys->addWidget(makeLabel("MF ключ:", tag, frame), 2, 0);
-    keys->addWidget(edtMFUserKey, 2, 1, 1, 6, Qt::AlignLeft);
-    keys->addWidget(makeLabel("Начальный блок:", tag, frame), 3, 0);
-    keys->addWidget(seStartBlock, 3, 1);
-    keys->addWidget(makeLabel("Начальный байт:", tag, frame), 3, 4);
-    keys->addWidget(seStartByte, 3, 5);
-    keys->setColumnMinimumWidth(0, 120);
-    keys->setColumnMinimumWidth(3, 16);
-    keys->setColumnStretch(7, 1);
+    keys->addWidget(makeLabel("Начальный блок:", tag, frame), 0, 4);
+    keys->addWidget(seStartBlock, 0, 5);
+    keys->addWidget(makeLabel("ID файла:", tag, frame), 1, 0);
+    keys->addWidget(edtCPUCardEFID, 1, 1);
+    keys->addWidget(makeLabel("(Dec)", tag, frame), 1, 2);
+    keys->addWidget(makeLabel("Начальный байт:", tag, frame), 1, 4);
+    keys->addWidget(seStartByte, 1, 5);
+    keys->addWidget(makeLabel("CPU ключ:", tag, frame), 2, 0);
+    keys->addWidget(edtCPUUserKey, 2, 1, 1, 6, Qt::AlignLeft);
+    keys->addWidget(makeLabel("MF ключ:", tag, frame), 3, 0);
+    keys->addWidget(edtMFUserKey, 3, 1, 1, 6, Qt::AlignLeft);
+    keys->setColumnMinimumWidth(3, 24);
+    keys->setColumnStretch(6, 1);
     frameColumn->addLayout(keys);
 
     auto* line = new QFrame(frame);
@@ -362,49 +411,49 @@ void TParameterPages::buildCardPage(QWidget* content) {
     line->setFrameShadow(QFrame::Sunken);
     frameColumn->addWidget(line);
 
-    // Card types on the left, the output cuts on the right.
-    auto* lower = new QHBoxLayout;
-    lower->setSpacing(16);
+    // Card types in two columns: what to read and what to report for each.
+    constexpr int ListWidth = 110;
     auto* types = new QGridLayout;
-    types->setHorizontalSpacing(10);
+    types->setHorizontalSpacing(8);
     types->setVerticalSpacing(RowSpacing);
-    constexpr int TypeListWidth = 120;
-    auto cardRow = [&](int row, QCheckBox*& check, QComboBox*& list, const char* checkName,
+    auto cardRow = [&](int row, int col, QCheckBox*& check, QComboBox*& list, const char* checkName,
                        const char* listName, const QString& caption) {
         check = named(new QCheckBox(caption, frame), checkName);
         list = makeList(listName, ReportItems, frame);
-        list->setFixedWidth(TypeListWidth);
-        types->addWidget(check, row, 0);
-        types->addWidget(list, row, 1);
+        list->setFixedWidth(ListWidth);
+        types->addWidget(check, row, col);
+        types->addWidget(list, row, col + 1);
     };
-    cardRow(0, cbCPUCard, cmbCPUCard, "cbCPUCard", "cmbCPUCard", "CPU карта");
-    cardRow(1, cbMFCard, cmbMFCard, "cbMFCard", "cmbMFCard", "MF карта");
-    cardRow(2, cbIDCard, cmbIDCard, "cbIDCard", "cmbIDCard", "ID карта");
-    cardRow(3, cbAplusCard, cmbAplusCard, "cbAplusCard", "cmbAplusCard", "Aplus карта");
+    cardRow(0, 0, cbCPUCard, cmbCPUCard, "cbCPUCard", "cmbCPUCard", "CPU карта");
+    cardRow(1, 0, cbMFCard, cmbMFCard, "cbMFCard", "cmbMFCard", "MF карта");
+    cardRow(0, 3, cbIDCard, cmbIDCard, "cbIDCard", "cmbIDCard", "ID карта");
+    cardRow(1, 3, cbAplusCard, cmbAplusCard, "cbAplusCard", "cmbAplusCard", "Aplus карта");
     cmbPriorChoice = makeList("cmbPriorChoice", {"Приоритет CPU", "Приоритет MF"}, frame);
-    cmbPriorChoice->setFixedWidth(TypeListWidth);
-    types->addWidget(makeLabel("Выбор приоритета:", tag, frame), 4, 0);
-    types->addWidget(cmbPriorChoice, 4, 1);
+    cmbPriorChoice->setFixedWidth(ListWidth);
+    types->addWidget(makeLabel("Выбор приоритета:", tag, frame), 2, 0);
+    types->addWidget(cmbPriorChoice, 2, 1);
     cbNFCSwitch = named(new QCheckBox("Включение NFC", frame), "cbNFCSwitch");
-    types->addWidget(cbNFCSwitch, 5, 0, 1, 2);
-    types->setRowStretch(6, 1);
-    lower->addLayout(types);
+    types->addWidget(cbNFCSwitch, 2, 3, 1, 2);
+    types->setColumnMinimumWidth(2, 12);
+    types->setColumnStretch(5, 1);
+    frameColumn->addLayout(types);
 
+    // The output cuts of the data, 4-byte and 8-byte card numbers.
     prCardWiegandSettings = named(new QTabWidget(frame), "prCardWiegandSettings");
+    LabelColumn cutLabels;
     auto cutPage = [&](const char* pageName, const QString& caption, QComboBox*& start, QComboBox*& length,
                        QComboBox*& order, const char* startName, const char* lengthName,
                        const char* orderName) {
         auto* page = named(new QWidget, pageName);
-        FormGrid rows(page, 0);
+        FormGrid rows(page, cutLabels);
         start = makeList(startName, {}, page);
         length = makeList(lengthName, {}, page);
         order = makeList(orderName, OrderItems, page);
         for (QComboBox* list : {start, length, order})
-            list->setFixedWidth(TypeListWidth);
+            list->setFixedWidth(ListWidth);
         rows.add(makeLabel("Начальный байт:", tag, page), start);
         rows.add(makeLabel("Длина:", tag, page), length);
         rows.add(makeLabel("Порядок байтов:", tag, page), order);
-        rows.layout()->setRowStretch(rows.nextRow(), 1);
         prCardWiegandSettings->addTab(page, caption);
         return page;
     };
@@ -415,9 +464,9 @@ void TParameterPages::buildCardPage(QWidget* content) {
     cutPage("tsEightByteCard", "8-байтовая карта", cmbEightByteCardSartbyte, cmbEightByteCardLength,
             cmbEightByteCardOrder, "cmbEightByteCardSartbyte", "cmbEightByteCardLength",
             "cmbEightByteCardOrder");
+    cutLabels.align();
     prCardWiegandSettings->setCurrentWidget(tsContent);
-    lower->addWidget(prCardWiegandSettings, 1, Qt::AlignTop);
-    frameColumn->addLayout(lower);
+    frameColumn->addWidget(prCardWiegandSettings);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
