@@ -58,6 +58,9 @@ void TMainForm::FillControlsFromReader(TPageGroup Group, bool TakeSnapshot) {
         Pages->fill(*page, *QRReader);
         if (TakeSnapshot)
             Pages->saveSnapshot(*page);
+        // Filling fires the change events against the old snapshot; the write button follows
+        // what the group shows now, on the pages not in front as well.
+        Pages->trackChanges(*page);
     }
 }
 

@@ -174,6 +174,8 @@ public:
     void cmbRepeatSwipeTimeChange() { trackChanges(QR); }
     void edtCPUCardDFIDChange() { trackChanges(Card); }
     void cmbWiegandFormat2Change() { trackChanges(Simple); }
+    // Enables the group's write button exactly while the group differs from its snapshot.
+    void trackChanges(const PageDescription& page);
     void cbCPUCardClick();
     void cbMFCardClick();
     void cbIDCardClick();
@@ -202,7 +204,6 @@ private:
     void buildCardPage(QWidget* content);
     void describeGroups();
     void connectChangeHandlers();
-    void trackChanges(const PageDescription& page);
     void setCardListEnabled(QCheckBox* check, QComboBox* list);
     void showCardFormat(QLineEdit* field, const TQRReader& record);
 
