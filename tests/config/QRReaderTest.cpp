@@ -32,7 +32,10 @@ struct ParseCase {
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) {
-    *os << '"' << c.name << '"';
+    *os << '"';
+    for (const char* ch = c.name; *ch; ++ch)
+        *os << (std::uint8_t(*ch) < 32 ? '.' : *ch);
+    *os << '"';
 }
 
 class ParseFirmwareNameTest : public ::testing::TestWithParam<ParseCase> {};
