@@ -12,7 +12,7 @@
 
 // How one parameter block travels: its code, the answer lengths it accepts and what its
 // failures say (each text is followed by the code or the length in decimal).
-struct BlockSpec {
+struct BlockProfile {
     std::uint8_t code;
     bool (*acceptsLength)(std::int32_t);
     // The device block checks the preliminary read of a write too; the others send back
@@ -25,7 +25,7 @@ struct BlockSpec {
 };
 
 namespace Blocks {
-inline constexpr BlockSpec Device{
+inline constexpr BlockProfile Device{
     CommandCode::DeviceBlock,
     DeviceBlock::AcceptsLength,
     true,
@@ -34,7 +34,7 @@ inline constexpr BlockSpec Device{
     "Запись параметров устройства, в процессе выполнения произошла ошибка, код: ",
     "В процессе записи параметров устройства произошла ошибка, код: ",
 };
-inline constexpr BlockSpec Connection{
+inline constexpr BlockProfile Connection{
     CommandCode::ConnectionBlock,
     ConnectionBlock::AcceptsLength,
     false,
@@ -43,7 +43,7 @@ inline constexpr BlockSpec Connection{
     "Запись параметров подключения, в процессе выполнения произошла ошибка, код: ",
     "В процессе записи параметров подключения произошла ошибка, код: ",
 };
-inline constexpr BlockSpec QR{
+inline constexpr BlockProfile QR{
     CommandCode::QRBlock,
     QRBlock::AcceptsLength,
     false,
@@ -52,7 +52,7 @@ inline constexpr BlockSpec QR{
     "Запись параметров QR-кода, в процессе выполнения произошла ошибка, код: ",
     "В процессе записи параметров QR-кода произошла ошибка, код: ",
 };
-inline constexpr BlockSpec Card{
+inline constexpr BlockProfile Card{
     CommandCode::CardBlock,
     CardBlock::AcceptsLength,
     false,
@@ -65,11 +65,11 @@ inline constexpr BlockSpec Card{
 
 // Reads the block and hands an accepted answer to decode. On failure returns false, leaves
 // decode uncalled and shows the step's error box unless Silent.
-bool ReadBlock(ReaderSession& session, const BlockSpec& spec, bool Silent,
+bool ReadBlock(ReaderSession& session, const BlockProfile& profile, bool Silent,
                const std::function<void(std::span<const std::uint8_t>)>& decode);
 
 // Read-modify-write: reads the block, lets patch change the answer (exactly as long as
 // received) and sends it back with that length. A preliminary answer that fails, has a
 // length the block does not accept, or does not fit a request frame sends nothing.
-bool WriteBlock(ReaderSession& session, const BlockSpec& spec, bool Silent,
+bool WriteBlock(ReaderSession& session, const BlockProfile& profile, bool Silent,
                 const std::function<void(std::span<std::uint8_t>)>& patch);
