@@ -93,6 +93,11 @@ struct ModelCase {
     bool mifare;
 };
 
+// gtest shows a case by its name (here and for the tables below).
+void PrintTo(const ModelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class VirtualReaderModels : public ::testing::TestWithParam<ModelCase> {};
 
 // Every model starts as a reader the utility admits, with blocks of the lengths the utility
@@ -297,6 +302,10 @@ struct ChunkCase {
     std::int32_t lastStatus;
 };
 
+void PrintTo(const ChunkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ChunkOrder : public ::testing::TestWithParam<ChunkCase> {};
 
 TEST_P(ChunkOrder, OnlyAscendingWholeChunksAreTaken) {
@@ -457,6 +466,10 @@ struct FaultCase {
     bool parsed;
     QStringList rejected;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FaultList : public ::testing::TestWithParam<FaultCase> {};
 
