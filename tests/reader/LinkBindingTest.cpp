@@ -51,7 +51,7 @@ protected:
 // which is the library's own and not the test's in-process one.
 TEST_F(LinkBinding, BindsAllTenFunctionsOfTheBuiltLibrary) {
     const QString path = qEnvironmentVariable("KAVROQR_TEST_QRLIB");
-    ASSERT_FALSE(path.isEmpty()) << "ctest sets KAVROQR_TEST_QRLIB";
+    ASSERT_FALSE(path.isEmpty()) << "the test main sets KAVROQR_TEST_QRLIB";
     const auto link = ReaderLink::load(path);
     EXPECT_TRUE(link->missing().isEmpty()) << link->missing().join(", ").toStdString();
 
