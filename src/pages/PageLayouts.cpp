@@ -429,12 +429,15 @@ void TParameterPages::buildCardPage(QWidget* content) {
     cardRow(0, 3, cbIDCard, cmbIDCard, "cbIDCard", "cmbIDCard", "ID карта");
     cardRow(1, 3, cbAplusCard, cmbAplusCard, "cbAplusCard", "cmbAplusCard", "Aplus карта");
     cmbPriorChoice = makeList("cmbPriorChoice", {"Приоритет CPU", "Приоритет MF"}, frame);
-    cmbPriorChoice->setFixedWidth(ListWidth);
+    // Its items are longer than the report lists'; it may reach into the gap beside them.
+    cmbPriorChoice->setMinimumWidth(0);
+    cmbPriorChoice->setMaximumWidth(QWIDGETSIZE_MAX);
+    cmbPriorChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     types->addWidget(makeLabel("Выбор приоритета:", tag, frame), 2, 0);
-    types->addWidget(cmbPriorChoice, 2, 1);
+    types->addWidget(cmbPriorChoice, 2, 1, 1, 2, Qt::AlignLeft);
     cbNFCSwitch = named(new QCheckBox("Включение NFC", frame), "cbNFCSwitch");
     types->addWidget(cbNFCSwitch, 2, 3, 1, 2);
-    types->setColumnMinimumWidth(2, 12);
+    types->setColumnMinimumWidth(2, 20);
     types->setColumnStretch(5, 1);
     frameColumn->addLayout(types);
 
