@@ -162,8 +162,6 @@ public:
         grid_->setColumnStretch(3, 1);
         labels.add(grid_);
     }
-    QGridLayout* layout() const { return grid_; }
-    int nextRow() const { return row_; }
 
     void add(QLabel* label, QWidget* field, std::initializer_list<QWidget*> trailing = {}) {
         grid_->addWidget(label, row_, 0);

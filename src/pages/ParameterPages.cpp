@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 
 const char* const TParameterPages::SnapshotProperty = "snapshot";
 
