@@ -334,3 +334,19 @@ TEST_F(PageCommands, WithTheLinkDownNoButtonDoesAnything) {
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(reader().frames.empty());
 }
+
+TEST_F(PageCommands, AWrittenValueIsWhatTheNextConnectShows) {
+    connectIn(modeSimple);
+    pages().sePulseWidth2->setValue(61);
+    pages().cmbWiegandFormat2->setCurrentIndex(pages().cmbWiegandFormat2->findData(44));
+    click("btnWriteConfDev2");
+    dialogs.addAnswer("yes");
+    click("btnConnect"); // disconnect
+    ASSERT_FALSE(form->Connected());
+
+    click("btnConnect");
+    ASSERT_TRUE(form->Connected());
+    EXPECT_EQ(pages().sePulseWidth2->value(), 61);
+    EXPECT_EQ(pages().cmbWiegandFormat2->currentText(), "Wiegand 44");
+    EXPECT_FALSE(pages().btnWriteConfDev2->isEnabled());
+}
