@@ -50,7 +50,10 @@ QString ConfigTargetFileName(const QString& chosen) {
 void SaveConfigurationFile(const QString& fileName, const QString& text) {
     QSaveFile file(fileName);
     const QByteArray bytes = ConfigurationTextToBytes(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // The explicit flush matters: QSaveFile::commit does not notice a buffered write that fails
+    // while closing, and would put a truncated file in place of the old one.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    if (!written || !file.commit())
         throw EInOutError(QStringLiteral("Не удалось сохранить файл %1").arg(quoted(fileName)));
 }
 
