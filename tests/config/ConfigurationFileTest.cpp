@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -66,6 +68,7 @@ TEST_F(ConfigFileSave, FailureRaisesAndLeavesWhatWasThere) {
     EXPECT_EQ(contentOf(path("folder.conf/inside")), "kept");
 }
 
+#ifdef Q_OS_UNIX
 // A write that fails half way (here: the file size limit of the process) must not cost the
 // user the file being replaced.
 TEST_F(ConfigFileSave, FailedWriteKeepsTheOldFile) {
@@ -90,6 +93,8 @@ TEST_F(ConfigFileSave, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(contentOf(target), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.conf"});
 }
+
+#endif
 
 TEST_F(ConfigFileSave, ReadDecodesAndReportsFailures) {
     writeFile(path("a.conf"), "\xEF\xBB\xBF{\"ProductKey\":\"x\"}");
