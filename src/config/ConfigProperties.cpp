@@ -5,7 +5,7 @@
 namespace {
 using K = ConfigProperty::Kind;
 
-constexpr ConfigProperty integer(const char* name, std::uint8_t TQRReader::*field) {
+constexpr ConfigProperty integer(const char* name, std::uint8_t TQRReader::* field) {
     return {name, K::Integer, nullptr, field};
 }
 
@@ -31,9 +31,7 @@ const std::array<ConfigProperty, 18> Properties = {{
 }};
 } // namespace
 
-std::span<const ConfigProperty> ConfigurationProperties() {
-    return Properties;
-}
+std::span<const ConfigProperty> ConfigurationProperties() { return Properties; }
 
 const ConfigProperty* FindConfigProperty(const QString& name) {
     for (const ConfigProperty& p : Properties)
