@@ -86,7 +86,8 @@ void TMainForm::PagerMainChange() {
         Pages->lbKeyLght2->setVisible(keypad);
         Pages->cmbKeyLght2->setVisible(keypad);
         Pages->cmbWiegandFormat2Change();
-    } else if (page != tsService) {
+    } else {
+        // The service page runs its own activation; the start page has nothing to refresh.
         return;
     }
     if (auto* picture = page->findChild<ReaderPicture*>(page->objectName() + "Picture"))

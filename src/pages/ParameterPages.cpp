@@ -333,7 +333,8 @@ void TParameterPages::cbAplusCardClick() {
 }
 
 void TParameterPages::showPictures(ReaderPicture::Variant variant) {
-    for (const char* page : {"tsConfig", "tsDeviceMain", "tsWiegandAndQR", "tsReadCardSetting", "tsService"})
+    // The service page chooses its own pictures.
+    for (const char* page : {"tsConfig", "tsDeviceMain", "tsWiegandAndQR", "tsReadCardSetting"})
         if (auto* picture = form_.findChild<ReaderPicture*>(QString::fromLatin1(page) + "Picture"))
             picture->setVariant(variant);
 }

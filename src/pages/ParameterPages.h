@@ -185,7 +185,7 @@ public:
     // Lists with codes, rebuilt for the mode in force; they keep no selection until a fill.
     void rebuildCodedLists(TModeView mode);
     void forgetDeviceSnapshots();
-    // The reader picture of every parameter page (and the service page's panel).
+    // The reader picture of every parameter page.
     void showPictures(ReaderPicture::Variant variant);
 
     // Key filter of the six number boxes: true for a key press that is discarded ("+" and "-").

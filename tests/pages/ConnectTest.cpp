@@ -95,6 +95,8 @@ TEST_F(Connecting, DeveloperModeOpensTheThreeDeveloperPages) {
     EXPECT_EQ(pictureOf(form->tsDeviceMain)->variant(), ReaderPicture::Variant::H);
     form->PagerMain->setCurrentWidget(form->tsReadCardSetting);
     EXPECT_EQ(pictureOf(form->tsReadCardSetting)->variant(), ReaderPicture::Variant::H);
+    // The service page's blank picture is the service page's to show or hide, never redrawn.
+    EXPECT_EQ(pictureOf(form->tsService)->variant(), ReaderPicture::Variant::Blank);
 }
 
 TEST_F(Connecting, ManufacturerIsComparedWithoutCaseAndTrimmed) {
