@@ -189,22 +189,33 @@ INSTANTIATE_TEST_SUITE_P(
 class ThrowingDialogs : public ScriptedDialogs {
 public:
     int message(const QString& text, const QString& title, int style) override {
-        if (style == MsgStyle::Error && throwOnError)
+        if (armed)
             throw AppError("box failed");
         return ScriptedDialogs::message(text, title, style);
     }
-    bool throwOnError = true;
+    bool armed = true;
 };
 
-TEST_F(Connecting, AnErrorWhileReadingTheBlocksStillRestoresCursorAndLink) {
-    ThrowingDialogs failing;
-    Dialogs::install(&failing);
-    reader().faults[{130, 0}].status = -1;
+TEST_F(Connecting, AnErrorOnTheWayStillRestoresCursorAndLink) {
+    const std::pair<const char*, std::function<void(sim::VirtualReader&)>> failures[] = {
+        {"refusal", [](sim::VirtualReader& r) { r.blocks[131].replace(5, 6, QByteArray("OTHERS", 6)); }},
+        {"block read",
+         [](sim::VirtualReader& r) {
+             r.faults[{130, 0}].status = -1;
+         }},
+    };
     show();
-    EXPECT_THROW(form->btnConnectClick(), AppError);
-    failing.throwOnError = false;
-    expectDisconnected();
-    Dialogs::install(&dialogs);
+    for (const auto& [name, arrange] : failures) {
+        SCOPED_TRACE(name);
+        reader().reset();
+        arrange(reader());
+        ThrowingDialogs failing;
+        Dialogs::install(&failing);
+        EXPECT_THROW(form->btnConnectClick(), AppError);
+        failing.armed = false;
+        expectDisconnected();
+        Dialogs::install(&dialogs);
+    }
 }
 
 TEST_F(Connecting, DisconnectingAsksFirstAndActsOnlyOnYes) {
