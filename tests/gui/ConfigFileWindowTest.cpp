@@ -35,6 +35,12 @@ QByteArray compact(const QJsonObject& object) {
 
 class ConfigFileWindow : public PagesHarness {
 protected:
+    // An answer left over means a dialog the test expected never came.
+    void TearDown() override {
+        EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+        PagesHarness::TearDown();
+    }
+
     QString writeFile(const QString& name, const QByteArray& content) {
         const QString path = programPath(name);
         QFile f(path);
@@ -70,7 +76,7 @@ protected:
 };
 
 // The save proposes a dated name of the card family, and writes the record's text byte for byte
-// under the chosen name with the extension ".conf".
+// under the chosen name with the extension ".conf", replacing an older file when the user agrees.
 TEST_F(ConfigFileWindow, SaveWritesTheConfigurationTextUnderTheConfName) {
     struct Case {
         const char* model;
@@ -78,11 +84,12 @@ TEST_F(ConfigFileWindow, SaveWritesTheConfigurationTextUnderTheConfName) {
         const char* chosen;
         const char* target;
         const char* proposed; // pattern
+        bool replaces;        // an older file stands at the target
     };
     const Case cases[] = {
-        {"VKE", -1, "x.txt", "x.conf", R"(^\d{12}_KavroQRVE\.conf$)"},
-        {"HM", -1, "noextension", "noextension.conf", R"(^\d{12}_KavroQRVM\.conf$)"},
-        {"VE", 7, "other.conf", "other.conf", "^$"},
+        {"VKE", -1, "x.txt", "x.conf", R"(^\d{12}_KavroQRVE\.conf$)", false},
+        {"HM", -1, "noextension", "noextension.conf", R"(^\d{12}_KavroQRVM\.conf$)", false},
+        {"VE", 7, "other.conf", "other.conf", "^$", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -92,18 +99,30 @@ TEST_F(ConfigFileWindow, SaveWritesTheConfigurationTextUnderTheConfName) {
         connectIn(modeDeveloper);
         if (c.family >= 0)
             form->QRReader->FReaderModel = std::uint8_t(c.family);
+        const QString target = programPath(c.target);
+        std::vector<Box> expected{{"Экспорт успешно завершен.", Info, 64}};
+        if (c.replaces) {
+            writeFile(c.target,
+                      "older contents, longer than the configuration text that replaces them ... "
+                      "... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ..."
+                      "... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ...");
+            expected.insert(expected.begin(),
+                            {"Файл \"" + target + "\" существует!\r\nЗаменить?", "Подтверждение", 52});
+        }
         dialogs.addAnswer(programPath(c.chosen));
+        if (c.replaces)
+            dialogs.addAnswer("yes");
         click("bntSaveConfIntoFile");
 
         const auto& records = dialogs.records();
-        ASSERT_EQ(records.size(), 2u);
+        ASSERT_EQ(records.size(), expected.size() + 1);
         EXPECT_EQ(records[0].value("kind").toString(), "save-file");
         EXPECT_EQ(records[0].value("folder").toString(), AppPaths::programDir());
         EXPECT_EQ(records[0].value("filter").toString(), "");
         EXPECT_TRUE(QRegularExpression(c.proposed).match(records[0].value("proposed").toString()).hasMatch())
             << records[0].value("proposed").toString().toStdString();
-        EXPECT_EQ(boxes(), (std::vector<Box>{{"Экспорт успешно завершен.", Info, 64}}));
-        EXPECT_EQ(contentOf(programPath(c.target)), ConfigurationTextToBytes(exported()));
+        EXPECT_EQ(boxes(), expected);
+        EXPECT_EQ(contentOf(target), ConfigurationTextToBytes(exported()));
         if (QString(c.chosen) != c.target) {
             EXPECT_FALSE(QFile::exists(programPath(c.chosen)));
         }
