@@ -46,7 +46,9 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
             awk -F= "/WIDTH/ {w=\$2} /HEIGHT/ {h=\$2} END {print w, h}")
 
         if [ "$mode" = developer ]; then
-            xdotool key --window "$wid" ctrl+shift+Insert
+            # Keys go where the pointer is: there is no window manager to give focus.
+            xdotool mousemove --window "$wid" $((width / 2)) $((height / 2))
+            xdotool key ctrl+shift+Insert
             sleep 1.5
             if ! xdotool getwindowname "$wid" | grep -q "режим отладки"; then
                 echo "The developer mode was not reached (no password dialog or a wrong password)." >&2

@@ -127,15 +127,18 @@ void runWrite(TMainForm& form, const WriteCommand& command) {
         return;
     const PageDescription& page = form.Pages->*command.page;
     auto record = std::make_unique<TQRReader>();
+    bool written = false;
     try {
         form.Pages->collect(page, *record);
+        if (command.page == &TParameterPages::Simple)
+            applySimpleProfile(*record, form.QRReader ? form.QRReader->FReaderModel : 0);
+        written = (form.session().*command.write)(record.get(), true);
     } catch (const EConvertError& error) {
+        // A value that cannot be sent: nothing has reached the reader.
         ShowError(error.message(), QStringLiteral("Ошибка!"));
         return;
     }
-    if (command.page == &TParameterPages::Simple)
-        applySimpleProfile(*record, form.QRReader ? form.QRReader->FReaderModel : 0);
-    if (!(form.session().*command.write)(record.get(), true)) {
+    if (!written) {
         ShowError(command.failure, QStringLiteral("Ошибка!"));
         return;
     }

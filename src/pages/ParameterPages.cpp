@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "app/Guarded.h"
 #include "pages/PageValues.h"
+#include "reader/HexText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -257,7 +258,8 @@ void TParameterPages::collect(const PageDescription& page, TQRReader& record) co
             setFieldValue(record, binding.field, static_cast<QSpinBox*>(control)->value());
             break;
         case BindingKind::HexText:
-            CheckHexPairs(static_cast<QLineEdit*>(control)->text(), binding.hexPairs);
+            // The pairs the reader will take must be hexadecimal before anything is sent.
+            HexPairs(static_cast<QLineEdit*>(control)->text(), std::size_t(binding.hexPairs));
             [[fallthrough]];
         case BindingKind::Text:
             record.*std::get<QString TQRReader::*>(binding.field) = static_cast<QLineEdit*>(control)->text();

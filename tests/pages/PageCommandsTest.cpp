@@ -288,14 +288,13 @@ INSTANTIATE_TEST_SUITE_P(
     EveryKind, UnsendableValue,
     ::testing::Values(
         BadValue{"RS485Address", modeDeveloper, [](TParameterPages& p) { p.edtRSAddress->setText("12a"); },
-                 "btnWriteConfDev", "12a"},
+                 "btnWriteConfDev", "'12a'"},
         BadValue{"FileIdentifier", modeDeveloper, [](TParameterPages& p) { p.edtCPUCardEFID->setText("x1"); },
-                 "btnWriteCard", "x1"},
+                 "btnWriteCard", "'x1'"},
         BadValue{"MFKeyPair", modeDeveloper,
-                 [](TParameterPages& p) { p.edtMFUserKey->setText("A0A1G2A3A4A5"); }, "btnWriteCard",
-                 "A0A1G2A3A4A5"},
+                 [](TParameterPages& p) { p.edtMFUserKey->setText("A0A1G2A3A4A5"); }, "btnWriteCard", "'G2'"},
         BadValue{"DirectoryIdentifier", modeDeveloper,
-                 [](TParameterPages& p) { p.edtCPUCardDFID->setText("3F-0"); }, "btnWriteCard", "3F-0"},
+                 [](TParameterPages& p) { p.edtCPUCardDFID->setText("3F-0"); }, "btnWriteCard", "'-0'"},
         BadValue{"WiegandFormatWithoutSelection", modeDeveloper,
                  [](TParameterPages& p) {
                      p.sePulseWidth->setValue(50);
