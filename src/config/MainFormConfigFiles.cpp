@@ -9,13 +9,12 @@
 #include "config/DefaultConfArchive.h"
 #include "pages/BusyCursor.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPushButton>
-#include <QToolButton>
 
 #include <exception>
 
