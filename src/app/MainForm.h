@@ -77,6 +77,13 @@ public:
     void btnWriteCardClick();
     // Writes the main record into the reader (nothing without one).
     bool WriteAllParams(bool Silent);
+    // Configuration files and factory defaults.
+    void bntSaveConfIntoFileClick();
+    void bntLoadConfFromFileClick();
+    void LoadConfFromFile(const QString& FileName);
+    void miLoadDefaultConfClick();
+    void btSaveDefaultConfClick();
+    void pmReadConfPopup();
 
     void UpdateCaption(const QString& suffix);
     void SetDisconnectedState();
