@@ -109,7 +109,7 @@ QWidget* TMainForm::buildStartPage() {
     auto* page = new QWidget;
     page->setObjectName("tsStart");
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(12, 24, 12, 24);
 
     auto* heading = new QLabel(QStringLiteral("Считыватели серии Kavro-QR"), page);
     heading->setObjectName("lbStartHeading");
@@ -124,6 +124,10 @@ QWidget* TMainForm::buildStartPage() {
     lbProgramLine->setObjectName("lbProgramLine");
     lbProgramLine->setAlignment(Qt::AlignCenter);
     lbProgramLine->setWordWrap(true);
+    // The four model names stay on one line beside the wider developer tabs too.
+    QFont lineFont = lbProgramLine->font();
+    lineFont.setPointSizeF(lineFont.pointSizeF() * 0.92);
+    lbProgramLine->setFont(lineFont);
     layout->addWidget(lbProgramLine);
 
     auto* pictures = new QHBoxLayout;
