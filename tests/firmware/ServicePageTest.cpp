@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -314,4 +315,27 @@ TEST_F(ServicePage, ActivationShowsTheConnectedReaderOrNothing) {
     EXPECT_EQ(page->lbFirmwareVersion->text(), "");
     EXPECT_EQ(shownPicture(), "tsServicePicture");
     EXPECT_TRUE(page->btnUpdateFirmware->isEnabled());
+}
+
+TEST_F(ServicePage, TheWindowCanNeitherBeClosedNorSwitchedDuringAnUpdate) {
+    bool tried = false;
+    page->Sleep = [&](int) {
+        if (tried)
+            return;
+        tried = true;
+        for (const int key : {Qt::Key_Insert, Qt::Key_F}) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier | Qt::ShiftModifier);
+            QApplication::sendEvent(page->mUpdateFirmwareLog, &event);
+        }
+        form->close();
+    };
+
+    update(writeFile("new.bin", 100));
+
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(fake().flash, image(100));
+    // No password was asked, only the final box shown.
+    ASSERT_EQ(dialogs.records().size(), 1u);
+    EXPECT_EQ(dialogs.records()[0]["text"].toString(), "Прошивка считывателя успешно обновлена!");
 }
