@@ -41,6 +41,10 @@ const QString InstructionText =
                    "  4. Подключить USB кабель.");
 const QString UpdateFileFilter = QStringLiteral("Файлы обновления прошивки (*.bin)|*.bin");
 const QString MakerMark = QStringLiteral("QUARN");
+// The log's colours: grey text as the Windows palette has it (other platforms' disabled-text
+// greys are too light to read on white), failures in red.
+const QColor GreyText(109, 109, 109);
+const QColor FailureColour(255, 0, 0);
 // Time the reader's application needs after the switch back before it takes a block write.
 constexpr int AfterUpdatePause = 1000;
 
@@ -70,8 +74,7 @@ public:
 
     void clearLog() override { page_.mUpdateFirmwareLog->clear(); }
     void addLogLine(const QString& text, bool failure) override {
-        const QColor grey = page_.mUpdateFirmwareLog->palette().color(QPalette::Disabled, QPalette::Text);
-        AddLogLine(page_.mUpdateFirmwareLog, text, failure ? QColor(255, 0, 0) : grey);
+        AddLogLine(page_.mUpdateFirmwareLog, text, failure ? FailureColour : GreyText);
     }
     QString lastLogLine() const override { return page_.mUpdateFirmwareLog->document()->lastBlock().text(); }
     void setProgress(int percent) override { page_.pbmUpdateFirmware->setValue(percent); }
