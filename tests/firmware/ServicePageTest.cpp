@@ -166,6 +166,9 @@ TEST_F(ServicePage, ASuccessfulUpdateKeepsTheWindowLockedThenReturnsToTheDisconn
         EXPECT_THAT(state, ::testing::ElementsAre(false, false, false, false, false, true));
     EXPECT_THAT(sleeps, ::testing::Contains(1000));
     EXPECT_EQ(fake().flash, image(130));
+    // After the flash the maker mark goes into the product key; the other bytes stay.
+    EXPECT_EQ(fake().deviceBlock,
+              QByteArray::fromHex("0105000300") + "QUARN" + QByteArray::fromHex("000001"));
     const auto messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0]["style"].toInt(), 64);
@@ -208,6 +211,7 @@ TEST_F(ServicePage, AFailedUpdateShowsItsErrorAndKeepsTheLogInFront) {
     EXPECT_TRUE(buttonsEnabled());
     EXPECT_FALSE(page->Updating());
     EXPECT_TRUE(std::find(fake().calls.begin(), fake().calls.end(), "SwitchApp") == fake().calls.end());
+    EXPECT_TRUE(fake().transfers.empty()) << "no maker mark after a failure";
 }
 
 TEST_F(ServicePage, AnErrorDuringTheUpdateIsReportedWithItsMessage) {
