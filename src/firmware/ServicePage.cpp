@@ -70,7 +70,7 @@ public:
 // The update procedure on the page's log and progress bar.
 class PageUpdateHost : public FirmwareUpdateHost {
 public:
-    PageUpdateHost(TServicePage& page) : page_(page) {}
+    explicit PageUpdateHost(TServicePage& page) : page_(page) {}
 
     void clearLog() override { page_.mUpdateFirmwareLog->clear(); }
     void addLogLine(const QString& text, bool failure) override {
