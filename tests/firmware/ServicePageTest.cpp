@@ -67,12 +67,17 @@ protected:
         return form->btnConnect->isEnabled() && form->btnClose->isEnabled() &&
                page->btnUpdateFirmware->isEnabled() && page->btnSelectUpdateFile->isEnabled();
     }
-    // Name of the one picture shown in the page's left panel.
+    // The reader drawn in the page's left panel; exactly one picture shows.
     QString shownPicture() const {
+        static const std::map<ReaderPicture::Variant, QString> names{{ReaderPicture::Variant::Blank, "blank"},
+                                                                     {ReaderPicture::Variant::V, "V"},
+                                                                     {ReaderPicture::Variant::H, "H"},
+                                                                     {ReaderPicture::Variant::VK, "VK"},
+                                                                     {ReaderPicture::Variant::HK, "HK"}};
         QStringList shown;
         for (auto* picture : form->tsService->findChildren<ReaderPicture*>())
             if (!picture->isHidden())
-                shown << picture->objectName();
+                shown << names.at(picture->variant());
         return shown.join(",");
     }
 
@@ -235,24 +240,36 @@ TEST_F(ServicePage, AnErrorDuringTheUpdateIsReportedWithItsMessage) {
 
 TEST_F(ServicePage, ChoosingAFileWhileDisconnectedAsksTheReaderForItsFirmware) {
     const QString image = writeFile("chosen.bin", 10);
-    fake().firmwareName = "unknown firmware";
-    dialogs.addAnswer(image);
+    const std::vector<std::pair<QString, QString>> cases{
+        {"Kavro-QR-VKE-1.0.3", "VK"},
+        {"Kavro-QR-HM-2.0", "H"},
+        {"Kavro-QR-XE-1.0", "blank"},
+        // A name that cannot be taken apart leaves body and keypad at 0: the upright reader.
+        {"unknown firmware", "V"},
+    };
+    for (const auto& [firmwareName, picture] : cases) {
+        SCOPED_TRACE(firmwareName.toStdString());
+        resetFakeBootloader();
+        dialogs.clearRecords();
+        page->ResetFile();
+        fake().firmwareName = firmwareName;
+        dialogs.addAnswer(image);
 
-    page->btnSelectUpdateFile->click();
+        page->btnSelectUpdateFile->click();
 
-    ASSERT_EQ(dialogs.records().size(), 1u);
-    const auto request = dialogs.records()[0];
-    EXPECT_EQ(request["kind"].toString(), "open-file");
-    EXPECT_EQ(request["filter"].toString(), "Файлы обновления прошивки (*.bin)|*.bin");
-    // No firmware folder: the program's folder.
-    EXPECT_EQ(request["folder"].toString(), QDir::toNativeSeparators(programDir.path() + "/"));
-    EXPECT_EQ(page->edUpdateFileName->text(), image);
-    EXPECT_TRUE(page->btnUpdateFirmware->isEnabled());
-    EXPECT_EQ(page->lbFirmwareVersion->text(), "unknown firmware");
-    // A name that cannot be taken apart leaves body and keypad at 0: the upright reader.
-    EXPECT_EQ(shownPicture(), "tsServicePictureV");
-    ASSERT_EQ(fake().transfers.size(), 1u);
-    EXPECT_EQ(fake().transfers[0].first, 18);
+        ASSERT_EQ(dialogs.records().size(), 1u);
+        const auto request = dialogs.records()[0];
+        EXPECT_EQ(request["kind"].toString(), "open-file");
+        EXPECT_EQ(request["filter"].toString(), "Файлы обновления прошивки (*.bin)|*.bin");
+        // No firmware folder: the program's folder.
+        EXPECT_EQ(request["folder"].toString(), QDir::toNativeSeparators(programDir.path() + "/"));
+        EXPECT_EQ(page->edUpdateFileName->text(), image);
+        EXPECT_TRUE(page->btnUpdateFirmware->isEnabled());
+        EXPECT_EQ(page->lbFirmwareVersion->text(), firmwareName);
+        EXPECT_EQ(shownPicture(), picture);
+        ASSERT_EQ(fake().transfers.size(), 1u);
+        EXPECT_EQ(fake().transfers[0].first, 18);
+    }
 }
 
 TEST_F(ServicePage, ChoosingAFileOtherwiseLeavesLabelAndPicture) {
@@ -292,7 +309,7 @@ TEST_F(ServicePage, ChoosingAFileOtherwiseLeavesLabelAndPicture) {
                   QDir::toNativeSeparators(programDir.path() + "/Data/Firmaware/"));
         EXPECT_EQ(page->edUpdateFileName->text(), c.fileName);
         EXPECT_EQ(page->lbFirmwareVersion->text(), "as activated");
-        EXPECT_EQ(shownPicture(), "tsServicePicture");
+        EXPECT_EQ(shownPicture(), "blank");
         EXPECT_EQ(dialogs.messages().size(), 0u);
     }
 }
@@ -309,7 +326,7 @@ TEST_F(ServicePage, ActivationShowsTheConnectedReaderOrNothing) {
     form->PagerMain->setCurrentWidget(form->tsService);
 
     EXPECT_EQ(page->lbFirmwareVersion->text(), "Kavro-QR-HKM-2.0");
-    EXPECT_EQ(shownPicture(), "tsServicePictureHK");
+    EXPECT_EQ(shownPicture(), "HK");
     EXPECT_FALSE(page->btnUpdateFirmware->isEnabled());
 
     form->SetDisconnectedState();
@@ -317,7 +334,7 @@ TEST_F(ServicePage, ActivationShowsTheConnectedReaderOrNothing) {
     form->PagerMain->setCurrentWidget(form->tsService);
 
     EXPECT_EQ(page->lbFirmwareVersion->text(), "");
-    EXPECT_EQ(shownPicture(), "tsServicePicture");
+    EXPECT_EQ(shownPicture(), "blank");
     EXPECT_TRUE(page->btnUpdateFirmware->isEnabled());
 }
 
