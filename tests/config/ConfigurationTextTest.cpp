@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {{"Baud", "4"}, {"KeyLight", "1"}, {"ProductKey", "x"}}},
         ImportCase{"escaped key", R"({"Ba\u0075d":3})", true, {{"Baud", "3"}}},
+        ImportCase{"only ASCII letters fold", R"({"\u212AeyLight":1})", true, {}},
         ImportCase{"duplicate takes the later value",
                    R"({"Baud":1,"WiegandFormat":34,"baud":2})",
                    true,
