@@ -113,8 +113,12 @@ TEST_F(Modes, CtrlShiftInsertOpensTheDeveloperModeOnlyWithItsPasswordBeforeAnyCo
     for (const EnterCase& c : cases) {
         SCOPED_TRACE(c.name);
         form->FDeveloperMode = modeSimple;
-        form->countConnections = c.connectAttempted ? 1 : 0;
-        form->session().OpenReaderLink();
+        form->countConnections = 0;
+        // Connected either way: through the connect button, or by the link alone.
+        if (c.connectAttempted)
+            click("btnConnect");
+        else
+            form->session().OpenReaderLink();
         ASSERT_TRUE(form->Connected());
         dialogs.clearRecords();
         if (!c.answer.isEmpty())

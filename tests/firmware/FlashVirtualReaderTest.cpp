@@ -42,7 +42,13 @@ TEST_F(FlashVirtualReader, TheSampleImageReplacesTheFirmwareAndKeepsTheMakerMark
     EXPECT_EQ(form->PagerMain->currentWidget(), form->tsStart);
     EXPECT_EQ(page->edUpdateFileName->text(), "");
     EXPECT_FALSE(form->Connected());
-    QString maker;
-    EXPECT_TRUE(form->session().ReadManufacturer(maker));
-    EXPECT_EQ(maker, "QUARN");
+
+    // The flashed reader is admitted again, with its new firmware.
+    dialogs.clearRecords();
+    click("btnConnect");
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_TRUE(form->Connected());
+    ASSERT_NE(form->QRReader, nullptr);
+    EXPECT_EQ(form->QRReader->FFirmwareVersion, "Kavro-QR-VKE-1.1.0");
+    EXPECT_EQ(form->QRReader->FProductKey, "QUARN");
 }
