@@ -10,6 +10,7 @@
 
 #include <BuildConfig.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,8 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     connect(btnConnect, &QPushButton::clicked, this, Guarded([this] { btnConnectClick(); }));
     connect(PagerMain, &QTabWidget::currentChanged, this, Guarded([this] { PagerMainChange(); }));
 
+    // Key combinations work on every page: the window sees key presses first.
+    qApp->installEventFilter(this);
     FormCreate();
 }
 
