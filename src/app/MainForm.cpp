@@ -5,6 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/Guarded.h"
 #include "app/Utils.h"
+#include "maintenance/VersionInfo.h"
 #include "pages/ReaderPicture.h"
 #include "reader/ReaderLink.h"
 
@@ -159,7 +160,7 @@ QWidget* TMainForm::buildBottomBar() {
 }
 
 QString TMainForm::ProgramFileVersion() {
-    return BuildConfig::HasVersionBlock ? QString::fromUtf8(BuildConfig::FileVersion) : QString();
+    return VersionInfo::OfProgram().FileVersion;
 }
 
 void TMainForm::FormCreate() {
