@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 const QStringList RowLabels = {
@@ -27,7 +28,7 @@ const QStringList RowLabels = {
 // The program's emblem: a reader's scan window with a QR code in it.
 class AboutLogo : public QWidget {
 public:
-    explicit AboutLogo(QWidget* parent) : QWidget(parent) { setFixedSize(104, 104); }
+    explicit AboutLogo(QWidget* parent) : QWidget(parent) { setFixedSize(88, 88); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -36,16 +37,16 @@ protected:
         const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
         p.setPen(QPen(QColor(24, 54, 96), 2));
         p.setBrush(QColor(38, 84, 140));
-        p.drawRoundedRect(body, 16, 16);
+        p.drawRoundedRect(body, 14, 14);
 
-        const QRectF window = body.adjusted(14, 14, -14, -14);
+        const QRectF window = body.adjusted(11, 11, -11, -11);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawRoundedRect(window, 6, 6);
 
         // A 9 x 9 code: three finder squares and a fixed scatter of modules.
-        const qreal cell = (window.width() - 12) / 9;
-        const QPointF origin = window.topLeft() + QPointF(6, 6);
+        const qreal cell = (window.width() - 10) / 9;
+        const QPointF origin = window.topLeft() + QPointF(5, 5);
         auto module = [&](int col, int row, int size = 1) {
             p.drawRect(QRectF(origin + QPointF(col * cell, row * cell), QSizeF(size * cell, size * cell)));
         };
@@ -87,7 +88,11 @@ TfrmAbout::TfrmAbout(const VersionInfo& info, const QString& programFile, QWidge
     sgInfo->setColumnCount(2);
     sgInfo->horizontalHeader()->hide();
     sgInfo->verticalHeader()->hide();
-    sgInfo->setColumnWidth(0, 140);
+    // The labels stay whole in the font in force.
+    int labelWidth = 140;
+    for (const QString& label : RowLabels)
+        labelWidth = std::max(labelWidth, sgInfo->fontMetrics().horizontalAdvance(label) + 12);
+    sgInfo->setColumnWidth(0, labelWidth);
     sgInfo->setColumnWidth(1, 258);
     sgInfo->horizontalHeader()->setStretchLastSection(true);
     sgInfo->verticalHeader()->setMinimumSectionSize(20);

@@ -74,7 +74,9 @@ TEST(AboutForm, Layout) {
     const QTableWidget* grid = about.sgInfo;
     EXPECT_EQ(grid->rowCount(), 10);
     EXPECT_EQ(grid->columnCount(), 2);
-    EXPECT_EQ(grid->columnWidth(0), 140);
+    EXPECT_GE(grid->columnWidth(0), 140);
+    for (const QString& label : Labels)
+        EXPECT_LT(grid->fontMetrics().horizontalAdvance(label), grid->columnWidth(0)) << label.toStdString();
     EXPECT_GE(grid->columnWidth(1), 258);
     for (int row = 0; row < grid->rowCount(); ++row)
         EXPECT_EQ(grid->rowHeight(row), 20) << row;
