@@ -1,0 +1,107 @@
+#include "app/AnsiCodePage.h"
+#include "app/Utils.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTemporaryFile>
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class DailyLog : public TestEnvironment {};
+
+TEST_F(DailyLog, NamesTheFileByDayAndStampsEachLine) {
+    EXPECT_EQ(DailyLogFileName(QDate(2025, 1, 31)), "logs_250131.txt");
+    EXPECT_EQ(LogLine(QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9)), "текст"), "31.01.25 14:05:09 > текст");
+}
+
+TEST_F(DailyLog, CreatesTheFolderAndAppendsWithoutTruncating) {
+    const QDateTime evening(QDate(2025, 1, 31), QTime(23, 59, 59));
+    const QDateTime afterMidnight(QDate(2025, 2, 1), QTime(0, 0, 1));
+    ASSERT_TRUE(WriteLogFileLine("первая", evening));
+    ASSERT_TRUE(WriteLogFileLine("вторая", evening));
+    ASSERT_TRUE(WriteLogFileLine("третья", afterMidnight));
+
+    EXPECT_EQ(readAll(programPath("Logs/logs_250131.txt")),
+              AnsiCodePage::encode("31.01.25 23:59:59 > первая\r\n31.01.25 23:59:59 > вторая\r\n"));
+    EXPECT_EQ(readAll(programPath("Logs/logs_250201.txt")),
+              AnsiCodePage::encode("01.02.25 00:00:01 > третья\r\n"));
+}
+
+TEST_F(DailyLog, DropsTheLineWhenTheFolderCannotBeCreated) {
+    // A file where the Logs folder should be.
+    QFile blocker(programPath("Logs"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(WriteLogFileLine("потеряна"));
+    EXPECT_TRUE(QFileInfo(programPath("Logs")).isFile());
+}
+
+TEST(AnsiCodePageTest, RoundTripsCyrillicAndMarksWhatItCannotHold) {
+    const QString text = QStringLiteral("Ёлка №5 «QR» ёж");
+    EXPECT_EQ(AnsiCodePage::decode(AnsiCodePage::encode(text)), text);
+    EXPECT_EQ(AnsiCodePage::encode(QStringLiteral("Я")), QByteArray("\xDF"));
+    EXPECT_EQ(AnsiCodePage::encode(QStringLiteral("日")), QByteArray("?"));
+}
+
+TEST(TextHelpers, TrimControlAndBytesToText) {
+    EXPECT_EQ(TrimControl(QString::fromUtf16(u"\0 \tquarn \x01", 10)), "quarn");
+    const std::uint8_t bytes[] = {'q', 'u', 'a', 'r', 'n', 0};
+    EXPECT_EQ(BytesToText(bytes, sizeof bytes), "quarn");
+    EXPECT_TRUE(IsValueInRange(12, 12, 13));
+    EXPECT_TRUE(IsValueInRange(13, 12, 13));
+    EXPECT_FALSE(IsValueInRange(14, 12, 13));
+}
+
+TEST_F(DailyLog, FileSizeOfMissingFileIsZero) {
+    EXPECT_EQ(FileSizeOf(programPath("nothing.bin")), 0);
+    QFile f(programPath("three.bin"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("abc");
+    f.close();
+    EXPECT_EQ(FileSizeOf(programPath("three.bin")), 3);
+}
+
+TEST(ProcessCount, CountsOwnProcessWithoutRegardToCase) {
+    const QString own = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    EXPECT_GE(CountProcesses(own.toUpper()), 1);
+    EXPECT_EQ(CountProcesses("no-such-program-here.exe"), 0);
+}
+
+TEST(ScriptedDialogsTest, AnswersInOrderAndRecordsEachDialog) {
+    QTemporaryFile recordFile;
+    ASSERT_TRUE(recordFile.open());
+    ScriptedDialogs dialogs({"no", "секрет", "<cancel>", "/tmp/a.conf"});
+    dialogs.setRecordFile(recordFile.fileName());
+
+    EXPECT_EQ(dialogs.message("Вопрос?", "Утилита настройки", 36), MsgResult::No);
+    EXPECT_EQ(dialogs.password("Режим отладки", "Пароль"), std::optional<QString>("секрет"));
+    EXPECT_EQ(dialogs.openFile({"/tmp/", "Файлы (*.conf)|*.conf", ""}), "");
+    EXPECT_EQ(dialogs.saveFile({"/tmp/", "", "x.conf"}), "/tmp/a.conf");
+    // Answers have run out: a question gets Yes, everything else is cancelled.
+    EXPECT_EQ(dialogs.message("Ещё?", "Утилита настройки", 52), MsgResult::Yes);
+    EXPECT_EQ(dialogs.password("Обслуживание", "Пароль"), std::nullopt);
+    EXPECT_EQ(dialogs.message("Готово", "Информация", 64), MsgResult::Ok);
+
+    const QList<QByteArray> lines = recordFile.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    const auto line = [&](int i) { return QJsonDocument::fromJson(lines[i]).object(); };
+    EXPECT_EQ(line(0).value("kind").toString(), "message");
+    EXPECT_EQ(line(0).value("style").toInt(), 36);
+    EXPECT_EQ(line(0).value("result").toInt(), 7);
+    EXPECT_EQ(line(1).value("result").toString(), "ok");
+    EXPECT_FALSE(lines[1].contains(QString("секрет").toUtf8())) << "the password is never recorded";
+    EXPECT_EQ(line(2).value("kind").toString(), "open-file");
+    EXPECT_EQ(line(2).value("filter").toString(), "Файлы (*.conf)|*.conf");
+    EXPECT_EQ(line(3).value("proposed").toString(), "x.conf");
+    EXPECT_EQ(line(3).value("result").toString(), "/tmp/a.conf");
+    EXPECT_EQ(line(5).value("result").toString(), "cancel");
+    EXPECT_EQ(line(6).value("text").toString(), "Готово");
+}
