@@ -1,15 +1,21 @@
 #include "VirtualReader.h"
 
+#include "ReaderModel.h"
+
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 
 namespace sim {
 namespace {
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
+constexpr std::uint8_t FirmwareVersionCode = 18;
+constexpr std::int32_t MaxAnswer = 255;
+
+// Short model names a newcomer can type.
+bool isShortModel(const QString& model) {
+    static const QRegularExpression pattern(QStringLiteral("^[VH]K?[EM]$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(model).hasMatch();
 }
 } // namespace
 
@@ -18,19 +24,42 @@ VirtualReader::VirtualReader() {
 }
 
 void VirtualReader::reset() {
-    firmwareName = "Kavro-QR-VKE-1.0.3";
-    QByteArray device = bytes({1, 5, 0, 0x03, 0, 'Q', 'U', 'A', 'R', 'N', 0, 0, 1});
-    blocks = {{128, QByteArray(49, 0)},
-              {129, bytes({26, 5, 10, 0, 1}) + QByteArray(27, 0)},
-              {130, QByteArray(31, 0)},
-              {131, device}};
+    setModel(QString::fromLatin1(model::DefaultFirmwareName));
     linkOpens = true;
     linkOpen = false;
     faults.clear();
     frames.clear();
+    statePath.clear();
+    mode = Mode::Application;
+    unplugsForUpdate = true;
+    replugPolls = DefaultReplugPolls;
+    replugMs = 0;
+    bootFaults.clear();
+    image.clear();
+    erased = false;
+    verified = false;
+    bootCalls.clear();
+    transferSinceInit_ = false;
+    hidPolls_ = 0;
 }
 
-void VirtualReader::configureFromEnvironment() {}
+QString VirtualReader::firmwareNameForModel(const QString& model) {
+    const QString text = model.trimmed();
+    if (isShortModel(text))
+        return QStringLiteral("Kavro-QR-%1-1.0.3").arg(text.toUpper());
+    if (text.contains('-') && text.size() <= MaxAnswer && !model::variant(text).isEmpty())
+        return text;
+    return QString();
+}
+
+bool VirtualReader::setModel(const QString& model) {
+    const QString name = firmwareNameForModel(model);
+    if (name.isEmpty())
+        return false;
+    firmwareName = name;
+    blocks = model::defaultBlocks(name);
+    return true;
+}
 
 std::vector<Frame> VirtualReader::writes() const {
     std::vector<Frame> result;
@@ -39,9 +68,24 @@ std::vector<Frame> VirtualReader::writes() const {
     return result;
 }
 
+// A reader running its application answers the link open. The firmware update polls this call
+// until the reader is gone: a second open while the link is still open, with no transfer since
+// the first, is taken as that poll; the reader still answers it and is unplugged right after.
 std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
-    linkOpen = linkOpens;
-    return linkOpens ? 0 : -1;
+    if (!linkOpens || mode != Mode::Application) {
+        linkOpen = false;
+        return Status::NoReader;
+    }
+    if (linkOpen && !transferSinceInit_ && unplugsForUpdate) {
+        linkOpen = false;
+        mode = Mode::Unplugged;
+        hidPolls_ = 0;
+        unpluggedAt_ = std::chrono::steady_clock::now();
+        return 0;
+    }
+    linkOpen = true;
+    transferSinceInit_ = false;
+    return 0;
 }
 
 std::int32_t VirtualReader::DeviceExitCommunicate() {
@@ -49,10 +93,17 @@ std::int32_t VirtualReader::DeviceExitCommunicate() {
     return 0;
 }
 
+// Transfers are answered whenever the application runs; the reader does not insist on an open
+// link, so tests can talk to it directly. The answer never exceeds 255 bytes nor the size the
+// caller gives as the last argument (when that is between 1 and 255).
 std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, std::int32_t requestLength,
-                                           std::uint8_t* answer, std::int32_t* answerLength, std::int32_t) {
-    if (requestLength < 2 || requestLength > 255)
-        return -2;
+                                           std::uint8_t* answer, std::int32_t* answerLength,
+                                           std::int32_t answerSize) {
+    if (mode != Mode::Application || !linkOpens)
+        return Status::NoReader;
+    if (!request || !answer || !answerLength || requestLength < 2 || requestLength > MaxAnswer)
+        return Status::BadRequest;
+    transferSinceInit_ = true;
     Frame frame{request[0], request[1],
                 QByteArray(reinterpret_cast<const char*>(request + 2), requestLength - 2)};
     frames.push_back(frame);
@@ -61,43 +112,24 @@ std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, 
         return *fault->second.status;
 
     QByteArray reply;
-    if (frame.code == 18) {
+    if (frame.code == FirmwareVersionCode && frame.direction == 0) {
         reply = firmwareName.toLatin1();
-    } else if (blocks.count(frame.code)) {
-        if (frame.direction == 1)
+    } else if (blocks.count(frame.code) && frame.direction <= 1) {
+        if (frame.direction == 1) {
             blocks[frame.code] = frame.payload;
+            saveState();
+        }
         reply = blocks[frame.code];
     } else {
-        return -3;
+        return Status::UnknownCommand;
     }
-    reply.truncate(255);
+    const std::int32_t capacity = answerSize > 0 && answerSize < MaxAnswer ? answerSize : MaxAnswer;
+    reply.truncate(capacity);
     std::memcpy(answer, reply.constData(), size_t(reply.size()));
     *answerLength = std::int32_t(reply.size());
     if (fault != faults.end() && fault->second.answerLength)
         *answerLength = *fault->second.answerLength;
     return 0;
-}
-
-std::int32_t VirtualReader::USBHidInitCommunicate() {
-    return -1;
-}
-std::int32_t VirtualReader::GetBootladerVersion(std::int32_t, std::uint8_t*, std::uint8_t*, std::int32_t) {
-    return -1;
-}
-std::int32_t VirtualReader::EarseFlashApp(std::int32_t) {
-    return -1;
-}
-std::int32_t VirtualReader::WriteFlash(std::int32_t, std::int32_t, std::uint8_t*, std::uint8_t) {
-    return -1;
-}
-std::int32_t VirtualReader::GetSumCheck(std::uint8_t*, std::int32_t, std::int32_t) {
-    return 0;
-}
-std::int32_t VirtualReader::CheckBootloader(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
-    return -1;
-}
-std::int32_t VirtualReader::SwitchApp(std::int32_t) {
-    return -1;
 }
 
 VirtualReader& reader() {

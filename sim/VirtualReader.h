@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -11,6 +13,7 @@
 
 // The virtual reader: behaves like a Kavro-QR reader behind the link library's ten functions.
 // One instance per process; the shared library Qrlib exports it, tests use it in-process.
+// sim/README.md describes its behaviour and the environment variables it reads.
 namespace sim {
 
 // One request the reader received through ReaderTransfer.
@@ -26,20 +29,80 @@ struct TransferFault {
     std::optional<std::int32_t> answerLength; // reported instead of the real length
 };
 
+// Where the reader is: running its application, unplugged for an update, or in its bootloader.
+enum class Mode { Application, Unplugged, Bootloader };
+
+// The bootloader functions whose status can be forced.
+enum class BootStep { Hid, Version, Erase, Write, Check, Switch };
+
+// One call of a bootloader function, in the order received.
+struct BootCall {
+    QString function;        // the library function's name
+    std::int32_t offset = 0; // WriteFlash: the chunk's offset
+    std::int32_t length = 0; // WriteFlash: the chunk's length; GetSumCheck: the size
+    std::int32_t result = 0; // what the call returned
+};
+
+// Statuses of the virtual reader beyond 0 (success) and the injected ones.
+namespace Status {
+inline constexpr std::int32_t NoReader = -1;        // nothing answers on this link
+inline constexpr std::int32_t BadRequest = -2;      // a frame or buffer the reader cannot take
+inline constexpr std::int32_t UnknownCommand = -3;  // a command code the reader does not know
+inline constexpr std::int32_t NotInBootloader = 1;  // a bootloader function outside the bootloader
+inline constexpr std::int32_t NotErased = 2;        // write or check before the erase
+inline constexpr std::int32_t OutOfOrder = 3;       // a chunk not at the end of what was written
+inline constexpr std::int32_t BadChunk = 4;         // a chunk of 0 or more than 48 bytes
+inline constexpr std::int32_t ImageTooLarge = 5;    // the image would exceed the flash
+inline constexpr std::int32_t ChecksumMismatch = 6; // size or checksum differ from what was written
+inline constexpr std::int32_t NotVerified = 7;      // SwitchApp before a successful check
+} // namespace Status
+
 class VirtualReader {
 public:
+    static constexpr int MaxChunk = 48;
+    static constexpr int MaxImageSize = 2080768;
+    static constexpr int DefaultReplugPolls = 5;
+
     VirtualReader();
 
     // Back to the defaults of a fresh reader (model, blocks, no faults, nothing recorded).
     void reset();
-    // Reads KAVROQR_SIM_* from the environment (model, state file, faults).
+    // Reads KAVROQR_SIM_* from the environment (model, state file, faults, replug delay).
     void configureFromEnvironment();
+
+    // The firmware name for a model ("VKE", "hm", ...) or a full firmware name; empty when
+    // the text names neither.
+    static QString firmwareNameForModel(const QString& model);
+    // Becomes a fresh reader of the given model or firmware name; false (and nothing changes)
+    // for an unknown model.
+    bool setModel(const QString& model);
+    // Applies a fault list such as "131r=-13,130r:len=300,erase=-13,nolink". Items that do not
+    // parse are skipped and listed in rejected; returns true when every item parsed.
+    bool applyFaults(const QString& spec, QStringList* rejected = nullptr);
+
+    // Writes the persistent state to statePath (no-op when empty); false when it cannot.
+    bool saveState() const;
+    // Loads statePath; a missing or corrupt file leaves the reader as it is and returns false.
+    bool loadState();
 
     // State of the reader.
     QString firmwareName;                                                  // answer to code 18
     std::map<std::uint8_t, QByteArray> blocks;                             // by command code: 128..131
     bool linkOpens = true;                                                 // DeviceInitCommunicate succeeds
     std::map<std::pair<std::uint8_t, std::uint8_t>, TransferFault> faults; // (code, direction)
+    QString statePath;                                                     // persistence, empty: none
+
+    // Firmware update.
+    Mode mode = Mode::Application;
+    bool unplugsForUpdate = true;                // false: the reader is never unplugged
+    int replugPolls = DefaultReplugPolls;        // USBHidInitCommunicate polls that fail first
+    int replugMs = 0;                            // and the least time between unplug and replug
+    QString bootloaderVersion = "BL-2.1.0";      // answer to GetBootladerVersion
+    std::map<BootStep, std::int32_t> bootFaults; // forced statuses
+    QByteArray image;                            // what WriteFlash received since the erase
+    bool erased = false;                         // the application is erased
+    bool verified = false;                       // CheckBootloader accepted the image
+    std::vector<BootCall> bootCalls;
 
     // What the reader received, in order.
     std::vector<Frame> frames;
@@ -49,9 +112,10 @@ public:
     std::int32_t DeviceInitCommunicate(std::int32_t, std::int32_t);
     std::int32_t DeviceExitCommunicate();
     std::int32_t ReaderTransfer(std::int32_t, std::uint8_t* request, std::int32_t requestLength,
-                                std::uint8_t* answer, std::int32_t* answerLength, std::int32_t);
+                                std::uint8_t* answer, std::int32_t* answerLength, std::int32_t answerSize);
     std::int32_t USBHidInitCommunicate();
-    std::int32_t GetBootladerVersion(std::int32_t, std::uint8_t* text, std::uint8_t* length, std::int32_t);
+    std::int32_t GetBootladerVersion(std::int32_t, std::uint8_t* text, std::uint8_t* length,
+                                     std::int32_t size);
     std::int32_t EarseFlashApp(std::int32_t);
     std::int32_t WriteFlash(std::int32_t, std::int32_t offset, std::uint8_t* chunk, std::uint8_t chunkLength);
     std::int32_t GetSumCheck(std::uint8_t* image, std::int32_t size, std::int32_t size2);
@@ -59,6 +123,17 @@ public:
     std::int32_t SwitchApp(std::int32_t);
 
     bool linkOpen = false;
+
+private:
+    // Records the call; the forced status of the step, else NotInBootloader outside it, else 0.
+    std::int32_t enterBootCall(const char* function, std::optional<BootStep> step, std::int32_t offset = 0,
+                               std::int32_t length = 0);
+    std::int32_t finishBootCall(std::int32_t result);
+    void resizeDeviceBlockForModel();
+
+    bool transferSinceInit_ = false;
+    int hidPolls_ = 0;
+    std::chrono::steady_clock::time_point unpluggedAt_;
 };
 
 // The process's virtual reader, configured from the environment on first use.

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "reader/CardBlock.h"
+#include "reader/ConnectionBlock.h"
+#include "reader/DeviceBlock.h"
+#include "reader/QRBlock.h"
+#include "reader/ReaderSession.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+// How one parameter block travels: its code, the answer lengths it accepts and what its
+// failures say (each text is followed by the code or the length in decimal).
+struct BlockProfile {
+    std::uint8_t code;
+    bool (*acceptsLength)(std::int32_t);
+    // The device block checks the preliminary read of a write too; the others send back
+    // whatever length they received, as long as it fits a request frame.
+    bool writeChecksLength;
+    const char* readFailed;
+    const char* readBadLength;
+    const char* prepareFailed; // the preliminary read of a write
+    const char* writeFailed;
+};
+
+namespace Blocks {
+inline constexpr BlockProfile Device{
+    CommandCode::DeviceBlock,
+    DeviceBlock::AcceptsLength,
+    true,
+    "Чтение параметров устройства, в процессе выполнения произошла ошибка, код: ",
+    "Чтение параметров устройства, неверная длина ответа: ",
+    "Запись параметров устройства, в процессе выполнения произошла ошибка, код: ",
+    "В процессе записи параметров устройства произошла ошибка, код: ",
+};
+inline constexpr BlockProfile Connection{
+    CommandCode::ConnectionBlock,
+    ConnectionBlock::AcceptsLength,
+    false,
+    "Чтение параметров подключения, в процессе выполнения произошла ошибка, код: ",
+    "Чтение параметров подключения, неверная длина ответа: ",
+    "Запись параметров подключения, в процессе выполнения произошла ошибка, код: ",
+    "В процессе записи параметров подключения произошла ошибка, код: ",
+};
+inline constexpr BlockProfile QR{
+    CommandCode::QRBlock,
+    QRBlock::AcceptsLength,
+    false,
+    "Чтение параметров QR-кода, в процессе выполнения произошла ошибка, код: ",
+    "Чтение параметров QR-кода, неверная длина ответа: ",
+    "Запись параметров QR-кода, в процессе выполнения произошла ошибка, код: ",
+    "В процессе записи параметров QR-кода произошла ошибка, код: ",
+};
+inline constexpr BlockProfile Card{
+    CommandCode::CardBlock,
+    CardBlock::AcceptsLength,
+    false,
+    "Чтение параметров карт, в процессе выполнения произошла ошибка, код: ",
+    "Чтение параметров карт, неверная длина ответа: ",
+    "Запись параметров карт, в процессе выполнения произошла ошибка, код: ",
+    "В процессе записи параметров карт произошла ошибка, код: ",
+};
+} // namespace Blocks
+
+// Reads the block and hands an accepted answer to decode. On failure returns false, leaves
+// decode uncalled and shows the step's error box unless Silent.
+bool ReadBlock(ReaderSession& session, const BlockProfile& profile, bool Silent,
+               const std::function<void(std::span<const std::uint8_t>)>& decode);
+
+// Read-modify-write: reads the block, lets patch change the answer (exactly as long as
+// received) and sends it back with that length. A preliminary answer that fails, has a
+// length the block does not accept, or does not fit a request frame sends nothing.
+bool WriteBlock(ReaderSession& session, const BlockProfile& profile, bool Silent,
+                const std::function<void(std::span<std::uint8_t>)>& patch);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "config/QRReader.h"
+
+#include <cstdint>
+#include <span>
+
+// The device block (code 131): RS485 address, output channels, baud rate, key backlight and
+// the product key. 12 bytes, or 13 with the key backlight byte.
+namespace DeviceBlock {
+bool AcceptsLength(std::int32_t length);
+// block: an accepted answer.
+void Decode(std::span<const std::uint8_t> block, TQRReader& record);
+// The record's device fields into an accepted answer; everything else stays as read.
+void Patch(const TQRReader& record, std::span<std::uint8_t> block);
+// Only the key backlight, for the simple page's write.
+void PatchKeyLight(const TQRReader& record, std::span<std::uint8_t> block);
+} // namespace DeviceBlock
