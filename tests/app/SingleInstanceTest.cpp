@@ -11,6 +11,11 @@ TEST(SingleInstance, SecondCopyShowsThePlainBoxAndEnds) {
     const QString program = qEnvironmentVariable("KAVROQR_TEST_PROGRAM");
     ASSERT_FALSE(program.isEmpty());
     QTemporaryDir work;
+    // A copy under a name of its own, so that other copies of the program on this machine do
+    // not count; it also shows the program folder runs from anywhere.
+    const QString copy = work.filePath("KavroQR-single-instance-check");
+    ASSERT_TRUE(QFile::copy(program, copy));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KAVROQR_TEST_QRLIB"), work.filePath("libQrlib.so")));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("KAVROQR_DIALOGS", work.filePath("first.jsonl"));
@@ -18,14 +23,14 @@ TEST(SingleInstance, SecondCopyShowsThePlainBoxAndEnds) {
 
     QProcess first;
     first.setProcessEnvironment(env);
-    first.start(program, {});
+    first.start(copy, {});
     ASSERT_TRUE(first.waitForStarted(10000));
     QThread::msleep(300);
 
     env.insert("KAVROQR_DIALOGS", work.filePath("second.jsonl"));
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(program, {});
+    second.start(copy, {});
     const bool ended = second.waitForFinished(30000);
     first.kill();
     first.waitForFinished(10000);
