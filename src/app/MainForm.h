@@ -76,8 +76,26 @@ public:
     void edtRSAddressChange();
     void btnConnectClick();
     void PagerMainChange();
+    // The read and write buttons of the parameter pages.
+    void btnReadConfDev2Click();
+    void btnWriteConfDev2Click();
+    void btnReadConfDevClick();
+    void btnWriteConfDevClick();
+    void btnReadWiegandClick();
+    void btnWriteWiegandClick();
+    void btnReadQRClick();
+    void btnWriteQRClick();
+    void btnReadCardClick();
+    void btnWriteCardClick();
     // Writes the main record into the reader (nothing without one).
     bool WriteAllParams(bool Silent);
+    // Configuration files and factory defaults.
+    void bntSaveConfIntoFileClick();
+    void bntLoadConfFromFileClick();
+    void LoadConfFromFile(const QString& FileName);
+    void miLoadDefaultConfClick();
+    void btSaveDefaultConfClick();
+    void pmReadConfPopup();
 
     void UpdateCaption(const QString& suffix);
     void SetDisconnectedState();

@@ -3,8 +3,47 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+// A small two-dimensional code in the scanner window: three finder squares and a fixed scatter
+// of modules, so the window reads as "show your code here".
+void drawCodeMark(QPainter& p, const QRectF& window) {
+    constexpr int Modules = 11;
+    const qreal side = std::min(window.width(), window.height()) * 0.62;
+    const qreal m = side / Modules;
+    const QPointF origin(window.center().x() - side / 2, window.center().y() - side / 2);
+    const QColor light(120, 210, 255);
+    p.setPen(Qt::NoPen);
+    auto module = [&](int x, int y, int w = 1, int h = 1) {
+        p.drawRect(QRectF(origin.x() + x * m, origin.y() + y * m, w * m, h * m));
+    };
+    for (auto [fx, fy] : {std::pair{0, 0}, std::pair{Modules - 3, 0}, std::pair{0, Modules - 3}}) {
+        p.setBrush(light);
+        module(fx, fy, 3, 3);
+        p.setBrush(QColor(12, 40, 60));
+        p.drawRect(QRectF(origin.x() + (fx + 0.7) * m, origin.y() + (fy + 0.7) * m, 1.6 * m, 1.6 * m));
+        p.setBrush(light);
+        p.drawRect(QRectF(origin.x() + (fx + 1.1) * m, origin.y() + (fy + 1.1) * m, 0.8 * m, 0.8 * m));
+    }
+    p.setBrush(light);
+    static const char* const Scatter[] = {"    1 1    ", "     1     ", "    11 1   ", "1 1  1  1 1",
+                                          " 11 1 11 1 ", "1  11  1 11", " 1 1 1 11  ", "   1  1 1 1",
+                                          "    11  1  ", "     1 11 1", "    1 1  11"};
+    for (int y = 0; y < Modules; ++y)
+        for (int x = 0; x < Modules; ++x)
+            if (Scatter[y][x] == '1')
+                module(x, y);
+}
+} // namespace
+
 ReaderPicture::ReaderPicture(Variant variant, QWidget* parent) : QWidget(parent), variant_(variant) {
     setMinimumSize(120, 150);
+}
+
+void ReaderPicture::setVariant(Variant variant) {
+    if (variant_ == variant)
+        return;
+    variant_ = variant;
+    update();
 }
 
 ReaderPicture::Variant ReaderPicture::variantOf(int bodyType, int hidKeyboard) {
@@ -49,11 +88,7 @@ void ReaderPicture::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(12, 40, 60));
     p.drawRoundedRect(window, 5, 5);
-    p.setPen(QPen(QColor(80, 200, 255), 1.2));
-    const QRectF mark = window.adjusted(window.width() * 0.3, window.height() * 0.25, -window.width() * 0.3,
-                                        -window.height() * 0.25);
-    p.drawRect(mark);
-    p.drawLine(QPointF(mark.left(), mark.center().y()), QPointF(mark.right(), mark.center().y()));
+    drawCodeMark(p, window);
 
     // Status light.
     p.setPen(Qt::NoPen);
@@ -68,11 +103,21 @@ void ReaderPicture::paintEvent(QPaintEvent*) {
                                      : QRectF(frame.left() + m, led.y() + m, frame.width() - 2 * m,
                                               frame.bottom() - led.y() - 2 * m);
         const qreal kw = pad.width() / 3, kh = pad.height() / 4;
-        p.setBrush(QColor(190, 194, 200));
+        static const char* const Keys = "123456789*0#";
+        QFont font = p.font();
+        font.setPixelSize(std::max(6, int(kh * 0.45)));
+        p.setFont(font);
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 3; ++c)
-                p.drawRoundedRect(QRectF(pad.left() + c * kw + 2, pad.top() + r * kh + 2, kw - 4, kh - 4), 3,
-                                  3);
+            for (int c = 0; c < 3; ++c) {
+                const QRectF key(pad.left() + c * kw + 2, pad.top() + r * kh + 2, kw - 4, kh - 4);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(190, 194, 200));
+                p.drawRoundedRect(key, 3, 3);
+                if (kh >= 14) {
+                    p.setPen(QColor(40, 44, 50));
+                    p.drawText(key, Qt::AlignCenter, QString(QChar::fromLatin1(Keys[r * 3 + c])));
+                }
+            }
     } else {
         // Card zone.
         p.setPen(QPen(QColor(150, 160, 170), 1.2));

@@ -11,6 +11,7 @@ public:
 
     explicit ReaderPicture(Variant variant, QWidget* parent = nullptr);
     Variant variant() const { return variant_; }
+    void setVariant(Variant variant);
     // The variant of a body type (0 V, 1 H) and keypad flag (1 with keypad); Blank otherwise.
     static Variant variantOf(int bodyType, int hidKeyboard);
 
