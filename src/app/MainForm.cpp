@@ -11,6 +11,7 @@
 
 #include <BuildConfig.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,6 +73,8 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     connect(btnConnect, &QPushButton::clicked, this, Guarded([this] { btnConnectClick(); }));
     connect(PagerMain, &QTabWidget::currentChanged, this, Guarded([this] { PagerMainChange(); }));
 
+    // Key combinations work on every page: the window sees key presses first.
+    qApp->installEventFilter(this);
     FormCreate();
 }
 
@@ -110,7 +113,7 @@ QWidget* TMainForm::buildStartPage() {
     auto* page = new QWidget;
     page->setObjectName("tsStart");
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(12, 24, 12, 24);
 
     auto* heading = new QLabel(QStringLiteral("Считыватели серии Kavro-QR"), page);
     heading->setObjectName("lbStartHeading");
@@ -125,6 +128,10 @@ QWidget* TMainForm::buildStartPage() {
     lbProgramLine->setObjectName("lbProgramLine");
     lbProgramLine->setAlignment(Qt::AlignCenter);
     lbProgramLine->setWordWrap(true);
+    // The four model names stay on one line beside the wider developer tabs too.
+    QFont lineFont = lbProgramLine->font();
+    lineFont.setPointSizeF(lineFont.pointSizeF() * 0.92);
+    lbProgramLine->setFont(lineFont);
     layout->addWidget(lbProgramLine);
 
     auto* pictures = new QHBoxLayout;

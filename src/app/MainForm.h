@@ -35,6 +35,7 @@ public:
     bool CloseAfterExecute = false;
 
     TModeView DeveloperMode() const { return FDeveloperMode; }
+    void SetDeveloperMode(TModeView Value);
 
     // Pages and bottom bar.
     QTabWidget* PagerMain = nullptr;
@@ -103,9 +104,16 @@ public:
     // Returns whether the window may close.
     bool FormCloseQuery();
 
+    // Modes and passwords. The window sees every key press before the focused control;
+    // FormKeyDown returns true when a key combination used the key.
+    bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // True only after "OK" with a password that is not blank; Password is the trimmed text.
+    bool InputPassword(const QString& Title, const QString& Instruction, QString& Password);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -122,6 +130,8 @@ private:
     void resetParameterPages(); // rebuild the lists with codes, forget device snapshots
     void resetServiceInstruction();
     void resetServiceFile();
+    // The about window's key (F1); true when it used the key.
+    bool showAboutOnF1(int Key);
 
     std::unique_ptr<ReaderLink> link_;
     ReaderSession session_;

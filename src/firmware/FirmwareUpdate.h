@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class ReaderLink;
+
+namespace FirmwareUpdate {
+// The largest image the bootloader takes: 2032 KiB.
+inline constexpr qint64 MaxImageSize = 2080768;
+// One countdown shared by the wait for the unplug and the wait for the bootloader.
+inline constexpr int PollBudget = 3000;
+inline constexpr int PollInterval = 200;
+// Pause after each completed phase.
+inline constexpr int PhasePause = 100;
+inline constexpr int ChunkLength = 48;
+// What the bootloader operations return on a time-out.
+inline constexpr std::int32_t TimeoutResult = -13;
+} // namespace FirmwareUpdate
+
+// Where the update procedure reports and how it waits. The service page puts it on its log and
+// progress bar and keeps the window responsive; tests record everything and wait for nothing.
+class FirmwareUpdateHost {
+public:
+    virtual ~FirmwareUpdateHost() = default;
+    virtual void clearLog() = 0;
+    // A failure line shows in red, any other in the log's grey.
+    virtual void addLogLine(const QString& text, bool failure) = 0;
+    virtual QString lastLogLine() const = 0;
+    virtual void setProgress(int percent) = 0;
+    // A millisecond tick counter; it wraps at 2^32.
+    virtual std::uint32_t tickCount() = 0;
+    virtual void sleep(int milliseconds) = 0;
+    virtual void processEvents() = 0;
+};
+
+// The whole image file. An image that cannot be read completely, or that is larger than the
+// bootloader takes, raises an error.
+QByteArray ReadFirmwareImage(const QString& fileName);
+
+// Flashes the image file through the reader's bootloader: waits for the unplug and the replug,
+// erases, writes, stores the checksum and switches back to the application. True only when
+// every step succeeded. The image is read before the reader is touched, so a file that cannot
+// be read raises its error with the reader untouched.
+bool RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host);

@@ -1,0 +1,215 @@
+#include "app/AnsiCodePage.h"
+#include "app/Passwords.h"
+#include "app/Utils.h"
+#include "support/WindowHarness.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString DeveloperPassword = "kavro-test-dev";
+const QString ServicePassword = "kavro-test-service";
+const QString Caption = "Утилита настройки считывателей Kavro-QR - версия ";
+} // namespace
+
+TEST(PasswordDigest, HashesSevenBitAsciiWithQuestionMarksForEverythingElse) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        // Six Cyrillic letters become six "?": the digest of "??????1".
+        {"пароль1", "8fd47c559355205e632444f9eee28eef"},
+        // A character outside the basic plane is one character: one "?".
+        {QString::fromUcs4(U"\U0001F511x"), "6afeb37060792766a9fd8215b1588d26"},
+    };
+    for (const auto& [password, digest] : cases)
+        EXPECT_EQ(PasswordDigest(password), digest) << password.toStdString();
+}
+
+// The window on the virtual reader, with access passwords of the tests' own.
+class Modes : public WindowHarness {
+protected:
+    void SetUp() override {
+        WindowHarness::SetUp();
+        SetStoredDigest(TAccess::Developer, PasswordDigest(DeveloperPassword));
+        SetStoredDigest(TAccess::Service, PasswordDigest(ServicePassword));
+        show();
+    }
+    void TearDown() override {
+        SetStoredDigest(TAccess::Developer, QString());
+        SetStoredDigest(TAccess::Service, QString());
+        WindowHarness::TearDown();
+    }
+
+    // A key press as it arrives at a control of the window.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::ShiftModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(form->btnClose, &event);
+    }
+
+    size_t passwordDialogs() const {
+        return size_t(std::count_if(dialogs.records().begin(), dialogs.records().end(),
+                                    [](const QJsonObject& r) { return r["kind"].toString() == "password"; }));
+    }
+    QString dailyLog() const {
+        QFile file(AppPaths::logDir() + DailyLogFileName(QDate::currentDate()));
+        return file.open(QIODevice::ReadOnly) ? AnsiCodePage::decode(file.readAll()) : QString();
+    }
+    void expectDisconnectedIn(TModeView mode) {
+        EXPECT_EQ(form->DeveloperMode(), mode);
+        EXPECT_EQ(form->windowTitle(), Caption + TMainForm::ProgramFileVersion() +
+                                           (mode == modeDeveloper ? " - (режим отладки)" : ""));
+        EXPECT_FALSE(form->Connected());
+        EXPECT_EQ(form->PagerMain->currentWidget(), form->tsStart);
+        EXPECT_EQ(tabVisible(form->tsConfig), mode == modeSimple);
+        EXPECT_EQ(tabVisible(form->tsDeviceMain), mode == modeDeveloper);
+    }
+    void enterDeveloperMode() {
+        dialogs.addAnswer(DeveloperPassword);
+        press(Qt::Key_Insert);
+        ASSERT_EQ(form->DeveloperMode(), modeDeveloper);
+        dialogs.clearRecords();
+    }
+};
+
+TEST_F(Modes, InputPasswordTakesTheTrimmedTextOnlyAfterOk) {
+    struct PasswordCase {
+        QString typed;
+        bool entered;
+        QString password;
+    };
+    const std::vector<PasswordCase> cases{{" \t secret word  ", true, "secret word"},
+                                          {"   ", false, ""},
+                                          {"", false, ""},
+                                          {"<cancel>", false, ""}};
+    for (const PasswordCase& c : cases) {
+        dialogs.addAnswer(c.typed);
+        QString password = "stale";
+        EXPECT_EQ(form->InputPassword("Заголовок", "Пароль", password), c.entered) << c.typed.toStdString();
+        EXPECT_EQ(password, c.password);
+    }
+    const auto last = dialogs.records().back();
+    EXPECT_EQ(last["title"].toString(), "Заголовок");
+    EXPECT_EQ(last["instruction"].toString(), "Пароль");
+}
+
+TEST_F(Modes, CtrlShiftInsertOpensTheDeveloperModeOnlyWithItsPasswordBeforeAnyConnect) {
+    struct EnterCase {
+        const char* name;
+        QString answer; // empty: none offered
+        bool connectAttempted;
+        TModeView mode;
+        size_t passwordDialogs;
+    };
+    const std::vector<EnterCase> cases{
+        {"password with blanks around", "  " + DeveloperPassword + " ", false, modeDeveloper, 1},
+        {"wrong password", "kavro-test", false, modeSimple, 1},
+        {"blanks only", "    ", false, modeSimple, 1},
+        {"cancelled", "<cancel>", false, modeSimple, 1},
+        {"Cyrillic look-alike", "kavrо-test-dev", false, modeSimple, 1},
+        {"after a connect attempt", "", true, modeSimple, 0},
+    };
+    for (const EnterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->FDeveloperMode = modeSimple;
+        form->countConnections = 0;
+        // Connected either way: through the connect button, or by the link alone.
+        if (c.connectAttempted)
+            click("btnConnect");
+        else
+            form->session().OpenReaderLink();
+        ASSERT_TRUE(form->Connected());
+        dialogs.clearRecords();
+        if (!c.answer.isEmpty())
+            dialogs.addAnswer(c.answer);
+
+        press(Qt::Key_Insert);
+
+        expectDisconnectedIn(c.mode);
+        EXPECT_EQ(passwordDialogs(), c.passwordDialogs);
+        const bool entered = c.mode == modeDeveloper;
+        EXPECT_EQ(dialogs.messages().size(), entered ? 1u : 0u);
+        if (entered) {
+            EXPECT_EQ(dialogs.messages()[0]["text"].toString(), "Режим отладки включен!");
+            EXPECT_EQ(dialogs.messages()[0]["style"].toInt(), 64);
+            EXPECT_TRUE(dailyLog().contains(" > Режим отладки включен\r\n"));
+        }
+    }
+}
+
+TEST_F(Modes, CtrlShiftInsertLeavesTheDeveloperModeOnlyOnYes) {
+    enterDeveloperMode();
+    for (const auto& [answer, mode] : {std::pair{"no", modeDeveloper}, std::pair{"yes", modeSimple}}) {
+        SCOPED_TRACE(answer);
+        form->session().OpenReaderLink();
+        dialogs.clearRecords();
+        dialogs.addAnswer(answer);
+
+        press(Qt::Key_Insert);
+
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0]["text"].toString(), "Завершить режим отладки?");
+        EXPECT_EQ(dialogs.messages()[0]["title"].toString(), "Подтверждение");
+        EXPECT_EQ(dialogs.messages()[0]["style"].toInt(), 36);
+        expectDisconnectedIn(mode);
+    }
+    EXPECT_TRUE(dailyLog().contains(" > Режим отладки выключен\r\n"));
+}
+
+TEST_F(Modes, CtrlShiftFShowsTheServiceTabWithItsPasswordAndHidesItAgain) {
+    struct ServiceStep {
+        const char* name;
+        QString answer; // empty: no dialog expected
+        bool visible;
+    };
+    const std::vector<ServiceStep> steps{
+        {"cancelled", "<cancel>", false},
+        {"developer password", DeveloperPassword, false},
+        {"service password", " " + ServicePassword, true},
+        {"pressed again", "", false},
+    };
+    for (const ServiceStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        form->PagerMain->setCurrentWidget(form->tsStart);
+        dialogs.clearRecords();
+        if (!step.answer.isEmpty())
+            dialogs.addAnswer(step.answer);
+
+        press(Qt::Key_F);
+
+        EXPECT_EQ(tabVisible(form->tsService), step.visible);
+        EXPECT_EQ(passwordDialogs(), step.answer.isEmpty() ? 0u : 1u);
+        if (!step.visible) {
+            EXPECT_EQ(form->PagerMain->currentWidget(), form->tsConfig);
+        }
+        EXPECT_TRUE(dialogs.messages().empty());
+    }
+}
+
+TEST_F(Modes, CtrlShiftFActivatesTheSimplePageInTheDeveloperModeToo) {
+    enterDeveloperMode();
+    dialogs.addAnswer("<cancel>");
+
+    press(Qt::Key_F);
+
+    EXPECT_EQ(form->PagerMain->currentWidget(), form->tsConfig);
+    EXPECT_FALSE(tabVisible(form->tsService));
+}
+
+TEST_F(Modes, TheWindowSeesCombinationsBeforeTheFocusedControl) {
+    auto* field = control<QLineEdit>("edUpdateFileName");
+    const auto type = [field](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(field, &event);
+    };
+    dialogs.addAnswer("<cancel>");
+
+    type(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, "F");
+    type(Qt::Key_F, Qt::ShiftModifier, "F");
+    type(Qt::Key_F, Qt::ControlModifier, "");
+
+    // The combination asked for the password and never reached the field; the others did.
+    EXPECT_EQ(passwordDialogs(), 1u);
+    EXPECT_EQ(field->text(), "F");
+}
