@@ -130,8 +130,6 @@ private:
     void resetParameterPages(); // rebuild the lists with codes, forget device snapshots
     void resetServiceInstruction();
     void resetServiceFile();
-    // The about window's key (F1); true when it used the key.
-    bool showAboutOnF1(int Key);
 
     std::unique_ptr<ReaderLink> link_;
     ReaderSession session_;
