@@ -72,7 +72,7 @@ expect_message default "Конфигурация по умолчанию усп�
 
 echo "== 2. Configuration file (a path with capitals and a blank)"
 mkdir -p "$work/Site Configs"
-conf=$work/Site Configs/Gate A_KavroQRVE.conf
+conf="$work/Site Configs/Gate A_KavroQRVE.conf"
 printf '{"WiegandPulseWidth":80,"QRRepeatSwipeTime":7,"KeyLight":1}' > "$conf"
 run_program configuration "uploadconfdev=$conf" CloseAfterExecute
 expect_message configuration "Конфигурация успешно считана и записана в считыватель!"

@@ -139,3 +139,22 @@ TEST_F(AboutFromMainWindow, F1ShowsTheWindowUnlessItIsOpen) {
     EXPECT_FALSE(secondF1);
     EXPECT_FALSE(form->frmAbout->isVisible());
 }
+
+// The main window's key handling passes F1 on whatever modifiers are held and whichever control
+// has the focus.
+TEST_F(AboutFromMainWindow, F1FromAnyControlWithOrWithoutModifiers) {
+    show();
+    form->CreateAboutWindow();
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ControlModifier, Qt::ShiftModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier};
+    std::vector<bool> shown;
+    for (const Qt::KeyboardModifiers held : modifiers) {
+        QTimer::singleShot(0, form->frmAbout, [&] {
+            shown.push_back(form->frmAbout->isVisible());
+            form->frmAbout->reject();
+        });
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, held);
+        QApplication::sendEvent(form->btnClose, &press);
+    }
+    EXPECT_EQ(shown, std::vector<bool>(std::size(modifiers), true));
+}
