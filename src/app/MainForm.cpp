@@ -5,6 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/Guarded.h"
 #include "app/Utils.h"
+#include "maintenance/VersionInfo.h"
 #include "pages/ReaderPicture.h"
 #include "reader/ReaderLink.h"
 
@@ -70,6 +71,7 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     buildServicePage();
     connectConfigFileCommands();
     connect(btnConnect, &QPushButton::clicked, this, Guarded([this] { btnConnectClick(); }));
+    connect(tmrRunParam, &QTimer::timeout, this, Guarded([this] { tmrRunParamTimer(); }));
     connect(PagerMain, &QTabWidget::currentChanged, this, Guarded([this] { PagerMainChange(); }));
 
     // Key combinations work on every page: the window sees key presses first.
@@ -166,7 +168,7 @@ QWidget* TMainForm::buildBottomBar() {
 }
 
 QString TMainForm::ProgramFileVersion() {
-    return BuildConfig::HasVersionBlock ? QString::fromUtf8(BuildConfig::FileVersion) : QString();
+    return VersionInfo::OfProgram().FileVersion;
 }
 
 void TMainForm::FormCreate() {
@@ -183,6 +185,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     SetDisconnectedState();
+    ChooseCommandLineRun();
     UpdateCaption(QString());
     lbProgramLine->setText(
         QStringLiteral("Утилита настройки бесконтактных считывателей «Kavro-QR-VE», «Kavro-QR-VM», "

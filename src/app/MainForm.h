@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class TParameterPages;
 class TServicePage;
+class TfrmAbout;
 class QTabWidget;
 class QTimer;
 class ReaderLink;
@@ -51,6 +52,17 @@ public:
 
     // The file version of the program's version block, empty without one.
     static QString ProgramFileVersion();
+
+    // The about window, created right after the main window; F1 shows it unless it is open.
+    TfrmAbout* frmAbout = nullptr;
+    void CreateAboutWindow();
+    // Returns whether the key (a Qt key code) showed the about window.
+    bool showAboutOnF1(int key);
+
+    // The unattended run that the command line asks for, 500 ms after the window appeared.
+    void ChooseCommandLineRun();
+    void ChooseCommandLineRun(const QStringList& arguments);
+    void tmrRunParamTimer();
 
     // Page groups of the parameter pages.
     enum TPageGroup { pgAll = 0, pgDevice = 1, pgWiegand = 2, pgQR = 3, pgCard = 4, pgSimple = 5 };
@@ -118,8 +130,6 @@ private:
     void resetParameterPages(); // rebuild the lists with codes, forget device snapshots
     void resetServiceInstruction();
     void resetServiceFile();
-    // The about window's key (F1); true when it used the key.
-    bool showAboutOnF1(int Key);
 
     std::unique_ptr<ReaderLink> link_;
     ReaderSession session_;

@@ -1,15 +1,27 @@
 #include "app/AppPaths.h"
 #include "app/Dialogs.h"
+#include "app/Guarded.h"
 #include "app/GuardedApplication.h"
 #include "app/MainForm.h"
 #include "app/QtDialogs.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Utils.h"
+#include "maintenance/SelfUpdate.h"
 #include "reader/ReaderLink.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+namespace {
+// True when a newer installer was started and the program must end before any window exists.
+bool InstallerStarted(TSelfUpdate& selfUpdate, const QStringList& arguments) {
+    bool started = false;
+    if (!TSelfUpdate::SkipsUpdateCheck(arguments))
+        RunGuarded([&] { started = selfUpdate.CheckForProgramUpdate(); });
+    return started;
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
     GuardedApplication app(argc, argv);
@@ -24,12 +36,16 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<ScriptedDialogs> scriptedDialogs = ScriptedDialogs::fromEnvironment();
     Dialogs::install(scriptedDialogs ? static_cast<Dialogs*>(scriptedDialogs.get()) : &screenDialogs);
 
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    TSelfUpdate selfUpdate = TSelfUpdate::ForRunningProgram();
     int result = 0;
     // The program's own process counts too: two or more means another copy runs.
     if (CountProcesses(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) >= 2) {
         ShowPlain(QStringLiteral("Утилита настройки уже запущена!"), QStringLiteral("Утилита настройки"));
-    } else {
+    } else if (!InstallerStarted(selfUpdate, arguments)) {
         TMainForm mainForm(ReaderLink::load(ReaderLink::defaultLibraryPath()));
+        RunGuarded([&] { selfUpdate.RunPostUpdateStep(arguments); });
+        mainForm.CreateAboutWindow();
         screenDialogs.setParentWindow(&mainForm);
         mainForm.show();
         result = app.exec();

@@ -1,0 +1,201 @@
+// The unattended run on the virtual reader: the command line read at show time, the pending run,
+// and each run kind carried out by the timer through the window's own actions.
+#include "app/AppPaths.h"
+#include "app/ControlGroups.h"
+#include "firmware/ServicePage.h"
+#include "pages/PagesHarness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+const QString DefaultWritten = "Конфигурация по умолчанию успешно записана в считыватель!";
+const QString LoadedAndWritten = "Конфигурация успешно считана и записана в считыватель!";
+const QString Differs = "Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в считыватель?";
+const QString Updated = "Прошивка считывателя успешно обновлена!";
+const QByteArray NewFirmware = "Kavro-QR-VKE-1.1.0";
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// A firmware image that the virtual reader runs under the given name after the update.
+QByteArray firmwareImage(const QByteArray& name = NewFirmware) {
+    return QByteArray(300, '\x5A') + "KVQR-FIRMWARE-NAME:" + name + '\0' + QByteArray(200, '\x17');
+}
+} // namespace
+
+class UnattendedRun : public PagesHarness {
+protected:
+    void SetUp() override {
+        PagesHarness::SetUp();
+        // The update's waits only let the window process its messages.
+        form->Service->Sleep = [](int) { QApplication::processEvents(); };
+        show();
+        dialogs.clearRecords();
+        reader().frames.clear();
+    }
+
+    // Reads the arguments as the window does at show time and lets the timer fire.
+    void run(const QStringList& arguments) {
+        form->ChooseCommandLineRun(arguments);
+        QElapsedTimer waited;
+        waited.start();
+        while (form->tmrRunParam->isActive() && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(form->tmrRunParam->isActive()) << "the run did not start";
+        QApplication::processEvents();
+    }
+
+    void installShippedArchive() {
+        QDir().mkpath(AppPaths::confDir());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KAVROQR_PROGRAM_DIR "/Data/Conf/default_KavroQRE.dat"),
+                                AppPaths::confDir() + "default_KavroQRE.dat"));
+    }
+
+    void unlockService() { SetControlProperty(form->tsService, QStringLiteral("TabVisible"), true); }
+
+    std::vector<QString> texts() const {
+        std::vector<QString> result;
+        for (const Box& box : boxes())
+            result.push_back(box.text);
+        return result;
+    }
+    bool wrote(std::uint8_t code) const { return !written(code).isEmpty(); }
+};
+
+TEST_F(UnattendedRun, PendingRunArmsTheTimerAndLocksTheConnectButton) {
+    const QString conf = programPath("Site/Gate A_KavroQRVE.conf");
+    const struct {
+        QStringList arguments;
+        int kind;
+        QString fileName;
+        bool close;
+    } cases[] = {
+        {{"UPLOADDEFCONFDEV", "closeafterexecute"}, 4, "", true},
+        {{"uploadconfdev=" + conf}, 3, conf, false},
+        {{"updatefirmwaredev"}, 2, "", false},
+        {{"updatefirmwaredev=" + programPath("absent.bin"), "uploaddefconfdev"}, 0, "", false},
+        {{"closeafterexecute"}, 0, "", true},
+        {{}, 0, "", false},
+    };
+    EXPECT_EQ(form->tmrRunParam->interval(), 500);
+    for (const auto& c : cases) {
+        const std::string name = c.arguments.join(' ').toStdString();
+        form->ChooseCommandLineRun(c.arguments);
+        EXPECT_EQ(form->tmrRunParam->property("tag").toInt(), c.kind) << name;
+        EXPECT_EQ(form->tmrRunParam->isActive(), c.kind > 0) << name;
+        EXPECT_EQ(form->btnConnect->isEnabled(), c.kind == 0) << name;
+        EXPECT_EQ(form->ParamFileName, c.fileName) << name;
+        EXPECT_EQ(form->CloseAfterExecute, c.close) << name;
+    }
+}
+
+TEST_F(UnattendedRun, FactoryDefaultIsWrittenAndTheWindowClosesWhenAsked) {
+    installShippedArchive();
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closeafterexecute" : "window stays");
+        if (form->Connected())
+            form->SetDisconnectedState();
+        dialogs.clearRecords();
+        reader().frames.clear();
+        QStringList arguments{"uploaddefconfdev"};
+        if (close)
+            arguments << "closeafterexecute";
+        run(arguments);
+        EXPECT_EQ(texts(), std::vector<QString>{DefaultWritten});
+        EXPECT_TRUE(wrote(131) && wrote(129) && wrote(130) && wrote(128));
+        EXPECT_TRUE(form->btnConnect->isEnabled());
+        EXPECT_EQ(form->isVisible(), !close);
+        EXPECT_EQ(form->Connected(), !close);
+        if (!close) {
+            EXPECT_EQ(form->PagerMain->currentWidget(), form->tsDeviceMain);
+        }
+    }
+}
+
+TEST_F(UnattendedRun, ConfigurationFileKeepsItsCapitalsAndIsWritten) {
+    const QString conf = programPath("Site Configs/Gate A_KavroQRVE.conf");
+    writeFile(conf, R"({"QRRepeatSwipeTime":7,"KeyLight":1})");
+    run({"UploadConfDev=" + conf, "CLOSEAFTEREXECUTE"});
+    EXPECT_EQ(texts(), (std::vector<QString>{Differs, LoadedAndWritten}));
+    EXPECT_TRUE(wrote(130));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Connected());
+}
+
+TEST_F(UnattendedRun, MissingConfigurationFileIsReportedAndTheRunStillCloses) {
+    const QString conf = programPath("absent_KavroQRVE.conf");
+    run({"uploadconfdev=" + conf, "closeafterexecute"});
+    EXPECT_EQ(boxes(), (std::vector<Box>{{"Файл \"" + conf + "\" отсутствует!", "Внимание!", 48}}));
+    EXPECT_TRUE(reader().writes().empty());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(UnattendedRun, WithoutAReaderOnlyTheFirmwareRunKeepsTheWindow) {
+    installShippedArchive();
+    writeFile(AppPaths::firmwareDir() + "image.bin", firmwareImage());
+    unlockService();
+    reader().linkOpens = false;
+    const struct {
+        const char* argument;
+        bool staysOpen;
+    } cases[] = {
+        {"uploaddefconfdev", false}, {"uploadconfdev=x_KavroQRVE.conf", false}, {"updatefirmwaredev", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        form->show();
+        dialogs.clearRecords();
+        run({c.argument, "closeafterexecute"});
+        ASSERT_EQ(boxes().size(), 1u); // the connect error, nothing of the run's own
+        EXPECT_EQ(boxes()[0].style, 16);
+        EXPECT_EQ(form->isVisible(), c.staysOpen);
+        EXPECT_TRUE(form->btnConnect->isEnabled());
+        EXPECT_TRUE(reader().writes().empty());
+    }
+}
+
+TEST_F(UnattendedRun, FirmwareFileOnlyFillsTheFieldWhileTheServicePageIsLocked) {
+    const QString image = programPath("Updates/KavroQR-VKE V1.1.BIN");
+    writeFile(image, firmwareImage());
+    run({"updatefirmwaredev= " + image, "closeafterexecute"});
+    EXPECT_EQ(form->Service->edUpdateFileName->text(), image);
+    EXPECT_TRUE(reader().frames.empty());
+    EXPECT_TRUE(dialogs.records().empty());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(UnattendedRun, UnlockedServicePageUpdatesTheFirmware) {
+    const QString image = programPath("Updates/KavroQR-VKE V1.1.BIN");
+    writeFile(image, firmwareImage());
+    // The folder's first image by name is taken.
+    writeFile(AppPaths::firmwareDir() + "b.bin", firmwareImage("Kavro-QR-VKE-9.9.9"));
+    writeFile(AppPaths::firmwareDir() + "a.BIN", firmwareImage());
+    const struct {
+        QStringList arguments;
+        bool connects;
+    } cases[] = {
+        {{"updatefirmwaredev=" + image, "closeafterexecute"}, false},
+        {{"updatefirmwaredev", "closeafterexecute"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        reader().reset();
+        dialogs.clearRecords();
+        form->show();
+        unlockService();
+        run(c.arguments);
+        EXPECT_EQ(reader().firmwareName, NewFirmware);
+        EXPECT_EQ(texts(), std::vector<QString>{Updated});
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form->Connected());
+        EXPECT_TRUE(form->btnConnect->isEnabled());
+    }
+}

@@ -1,0 +1,160 @@
+#include "maintenance/AboutForm.h"
+#include "QtPrint.h"
+#include "maintenance/VersionInfo.h"
+#include "support/WindowHarness.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <functional>
+
+namespace {
+const QStringList Labels = {"Название компании: ", "Описание файла: ",  "Версия файла: ",
+                            "Название продукта: ", "Версия продукта: ", "Авторские права: ",
+                            "Дата изменения: ",    "Имя компьютера: ",  "ОС: ",
+                            "Папка Windows: "};
+
+QStringList column(const QTableWidget* grid, int c) {
+    QStringList texts;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        texts << (grid->item(row, c) ? grid->item(row, c)->text() : QStringLiteral("<no item>"));
+    return texts;
+}
+} // namespace
+
+TEST(AboutForm, ShowsWhatTheVersionBlockHolds) {
+    QTemporaryFile programFile;
+    ASSERT_TRUE(programFile.open());
+    const QDateTime modified(QDate(2024, 12, 30), QTime(23, 59, 40));
+    ASSERT_TRUE(programFile.setFileTime(modified, QFileDevice::FileModificationTime));
+    const QStringList system = {ComputerName(), OperatingSystemDescription(), SystemFolder()};
+
+    const VersionInfo full{"Kavro",
+                           "Утилита настройки",
+                           "2.4.1.7",
+                           "KavroQR",
+                           "2.4",
+                           "© Kavro, 2025",
+                           QDateTime(QDate(2025, 1, 31), QTime(9, 5, 59))};
+    VersionInfo withoutDate = full;
+    withoutDate.FileDate = QDateTime();
+    const struct {
+        const char* name;
+        VersionInfo info;
+        QStringList values;
+    } cases[] = {
+        {"full block", full,
+         QStringList{"Kavro", "Утилита настройки", "2.4.1.7", "KavroQR", "2.4", "© Kavro, 2025",
+                     "31.01.2025 09:05"} +
+             system},
+        {"block without a file date", withoutDate,
+         QStringList{"Kavro", "Утилита настройки", "2.4.1.7", "KavroQR", "2.4", "© Kavro, 2025",
+                     "30.12.2024 23:59"} +
+             system},
+        {"no version block", VersionInfo{}, QStringList{"", "", "", "", "", "", "30.12.2024 23:59"} + system},
+    };
+    for (const auto& c : cases) {
+        const TfrmAbout about(c.info, programFile.fileName());
+        EXPECT_EQ(column(about.sgInfo, 0), Labels) << c.name;
+        EXPECT_EQ(column(about.sgInfo, 1), c.values) << c.name;
+        EXPECT_EQ(about.FileVersion(), c.info.FileVersion) << c.name;
+    }
+    EXPECT_FALSE(system.contains(QString()));
+}
+
+TEST(AboutForm, Layout) {
+    TfrmAbout about(VersionInfo{}, QString());
+    about.show();
+    EXPECT_EQ(about.windowTitle(), "О программе...");
+    EXPECT_EQ(about.size(), QSize(555, 326));
+    const QTableWidget* grid = about.sgInfo;
+    EXPECT_EQ(grid->rowCount(), 10);
+    EXPECT_EQ(grid->columnCount(), 2);
+    EXPECT_GE(grid->columnWidth(0), 140);
+    for (const QString& label : Labels)
+        EXPECT_LT(grid->fontMetrics().horizontalAdvance(label), grid->columnWidth(0)) << label.toStdString();
+    EXPECT_GE(grid->columnWidth(1), 258);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        EXPECT_EQ(grid->rowHeight(row), 20) << row;
+    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    // Every row fits without scrolling.
+    EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_GE(grid->viewport()->height(), 10 * 20);
+    const auto* title = about.findChild<QLabel*>("lbTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "О программе");
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(about.btnClose->text(), "Закрыть");
+}
+
+TEST(AboutForm, EscAndCloseButtonCloseTheModalWindow) {
+    TfrmAbout about(VersionInfo{}, QString());
+    const std::pair<const char*, std::function<void()>> closers[] = {
+        {"Esc on the grid",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(about.sgInfo, &press);
+         }},
+        {"close button", [&] { about.btnClose->click(); }},
+    };
+    for (const auto& [name, closeIt] : closers) {
+        bool wasVisible = false;
+        QTimer::singleShot(0, &about, [&] {
+            wasVisible = about.isVisible();
+            closeIt();
+        });
+        EXPECT_EQ(about.exec(), QDialog::Rejected) << name;
+        EXPECT_TRUE(wasVisible) << name;
+        EXPECT_FALSE(about.isVisible()) << name;
+    }
+}
+
+class AboutFromMainWindow : public WindowHarness {};
+
+TEST_F(AboutFromMainWindow, F1ShowsTheWindowUnlessItIsOpen) {
+    show();
+    form->CreateAboutWindow();
+    ASSERT_NE(form->frmAbout, nullptr);
+    EXPECT_FALSE(form->frmAbout->isVisible());
+    EXPECT_EQ(form->frmAbout->FileVersion(), TMainForm::ProgramFileVersion());
+
+    EXPECT_FALSE(form->showAboutOnF1(Qt::Key_F2));
+    EXPECT_FALSE(form->frmAbout->isVisible());
+
+    bool modal = false;
+    bool secondF1 = true;
+    QTimer::singleShot(0, form->frmAbout, [&] {
+        modal = form->frmAbout->isModal() && form->frmAbout->isVisible();
+        secondF1 = form->showAboutOnF1(Qt::Key_F1);
+        form->frmAbout->reject();
+    });
+    EXPECT_TRUE(form->showAboutOnF1(Qt::Key_F1));
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(secondF1);
+    EXPECT_FALSE(form->frmAbout->isVisible());
+}
+
+// The main window's key handling passes F1 on whatever modifiers are held and whichever control
+// has the focus.
+TEST_F(AboutFromMainWindow, F1FromAnyControlWithOrWithoutModifiers) {
+    show();
+    form->CreateAboutWindow();
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ControlModifier, Qt::ShiftModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier};
+    std::vector<bool> shown;
+    for (const Qt::KeyboardModifiers held : modifiers) {
+        QTimer::singleShot(0, form->frmAbout, [&] {
+            shown.push_back(form->frmAbout->isVisible());
+            form->frmAbout->reject();
+        });
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, held);
+        QApplication::sendEvent(form->btnClose, &press);
+    }
+    EXPECT_EQ(shown, std::vector<bool>(std::size(modifiers), true));
+}
