@@ -2,7 +2,7 @@
 # Installs what is missing, builds KavroQR and starts it on the virtual reader.
 # Without a display it shows the main job unattended under Xvfb instead: it connects, writes the
 # factory default into the virtual reader, closes, prints the recorded dialogs and saves a
-# screenshot of the connected window.
+# screenshot of the window connected to the reader it configured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -41,11 +41,16 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     KAVROQR_DIALOGS=$work/dialogs.jsonl timeout 60 "$program_dir/KavroQR" uploaddefconfdev closeafterexecute
     echo "KavroQR ended with exit code $?."
 
-    # The same without closing, for a look at the connected window.
-    KAVROQR_DIALOGS=$work/look.jsonl "$program_dir/KavroQR" uploaddefconfdev &
+    # A look at the reader it configured: start again and press "Подключиться".
+    KAVROQR_DIALOGS=$work/look.jsonl "$program_dir/KavroQR" &
     pid=$!
-    sleep 4
-    import -window root "$screenshot"
+    wid=$(xdotool search --sync --onlyvisible --name "Утилита настройки" | head -n 1)
+    sleep 1.5
+    read -r width height < <(xdotool getwindowgeometry --shell "$wid" |
+        awk -F= "/WIDTH/ {w=\$2} /HEIGHT/ {h=\$2} END {print w, h}")
+    xdotool mousemove --window "$wid" $((width - 225)) $((height - 20)) click 1
+    sleep 2
+    import -window "$wid" "$screenshot"
     kill $pid 2>/dev/null
     wait $pid 2>/dev/null
     true
