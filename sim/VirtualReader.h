@@ -78,7 +78,7 @@ public:
     bool setModel(const QString& model);
     // Applies a fault list such as "131r=-13,130r:len=300,erase=-13,nolink". Items that do not
     // parse are skipped and listed in rejected; returns true when every item parsed.
-    bool applyFaults(const QString& spec, QStringList* rejected = nullptr);
+    bool applyFaults(const QString& faultList, QStringList* rejected = nullptr);
 
     // Writes the persistent state to statePath (no-op when empty); false when it cannot.
     bool saveState() const;

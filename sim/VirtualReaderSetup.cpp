@@ -80,11 +80,11 @@ void VirtualReader::configureFromEnvironment() {
 //                                         switch (or the function's own name)
 //   nolink                                the link does not open
 //   nounplug                              the reader never leaves its application for an update
-bool VirtualReader::applyFaults(const QString& spec, QStringList* rejected) {
+bool VirtualReader::applyFaults(const QString& faultList, QStringList* rejected) {
     static const QRegularExpression transfer(QStringLiteral("^(\\d{1,3})([rw])(:len)?=(.+)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     bool allParsed = true;
-    for (const QString& raw : spec.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+    for (const QString& raw : faultList.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
         const QString item = raw.trimmed();
         if (item.isEmpty())
             continue;

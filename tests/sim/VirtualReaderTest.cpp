@@ -462,7 +462,7 @@ TEST(VirtualReader, NeverWritesBeyondTheCallersBuffers) {
 
 struct FaultCase {
     const char* name;
-    const char* spec;
+    const char* faultList;
     bool parsed;
     QStringList rejected;
 };
@@ -476,7 +476,7 @@ class FaultList : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(FaultList, ParsesWhatItCanAndNamesTheRest) {
     VirtualReader reader;
     QStringList rejected;
-    EXPECT_EQ(reader.applyFaults(GetParam().spec, &rejected), GetParam().parsed);
+    EXPECT_EQ(reader.applyFaults(GetParam().faultList, &rejected), GetParam().parsed);
     EXPECT_EQ(rejected, GetParam().rejected);
 }
 
