@@ -29,6 +29,8 @@ void AddLogLine(QTextEdit* log, const QString& text, const QColor& color) {
     if (log->isVisible()) {
         log->moveCursor(QTextCursor::End);
         log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
+        // The caret at the end of a long line must not hide the start of every line.
+        log->horizontalScrollBar()->setValue(log->horizontalScrollBar()->minimum());
     }
     QCoreApplication::processEvents();
     // The day's file gets the same line appended; earlier lines of the day stay.
