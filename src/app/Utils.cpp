@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <tlhelp32.h>
+#endif
+
 void ShowInfo(const QString& text, const QString& title) {
     Dialogs::current().message(text, title, MsgStyle::Information);
 }
@@ -97,6 +102,18 @@ int CountProcesses(const QString& fileName) {
         if (!exe.isEmpty() && QFileInfo(exe).fileName().compare(fileName, Qt::CaseInsensitive) == 0)
             ++count;
     }
+    return count;
+#elif defined(Q_OS_WIN)
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 0;
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof(entry);
+    for (BOOL found = Process32FirstW(snapshot, &entry); found; found = Process32NextW(snapshot, &entry))
+        if (QString::fromWCharArray(entry.szExeFile).compare(fileName, Qt::CaseInsensitive) == 0)
+            ++count;
+    CloseHandle(snapshot);
     return count;
 #else
     Q_UNUSED(fileName);
