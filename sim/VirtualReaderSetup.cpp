@@ -84,7 +84,8 @@ bool VirtualReader::applyFaults(const QString& faultList, QStringList* rejected)
     static const QRegularExpression transfer(QStringLiteral("^(\\d{1,3})([rw])(:len)?=(.+)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     bool allParsed = true;
-    for (const QString& raw : faultList.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+    for (const QString& raw :
+         faultList.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
         const QString item = raw.trimmed();
         if (item.isEmpty())
             continue;
