@@ -10,8 +10,10 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
-#include <tlhelp32.h>
+// The process snapshot header needs the Windows types first.
 #include <windows.h>
+
+#include <tlhelp32.h>
 #endif
 
 void ShowInfo(const QString& text, const QString& title) {
