@@ -1,0 +1,56 @@
+#include "app/RichTextLog.h"
+#include "app/Utils.h"
+#include "app/AnsiCodePage.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextEdit>
+
+class RichTextLog : public TestEnvironment {
+protected:
+    QString dailyLog() {
+        QFile f(programPath("Logs/" + DailyLogFileName(QDate::currentDate())));
+        return f.open(QIODevice::ReadOnly) ? AnsiCodePage::decode(f.readAll()) : QString();
+    }
+    static QColor colourOfBlock(const QTextEdit& log, int block) {
+        return log.document()->findBlockByNumber(block).begin().fragment().charFormat().foreground().color();
+    }
+};
+
+TEST_F(RichTextLog, AppendsColouredLinesAndMirrorsThemIntoTheDailyLog) {
+    ASSERT_TRUE(WriteLogFileLine("раньше"));
+    QTextEdit log;
+    AddLogLine(&log, "Отключите считыватель", QColor(109, 109, 109));
+    AddLogLine(&log, "Ошибка", QColor(255, 0, 0));
+
+    const QStringList lines = log.toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(" > Отключите считыватель"));
+    EXPECT_TRUE(lines[1].endsWith(" > Ошибка"));
+    EXPECT_EQ(colourOfBlock(log, 0), QColor(109, 109, 109));
+    EXPECT_EQ(colourOfBlock(log, 1), QColor(255, 0, 0));
+
+    // The day's earlier lines stay; the on-screen lines follow as plain lines.
+    const QStringList file = dailyLog().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_TRUE(file[0].endsWith(" > раньше"));
+    EXPECT_EQ(file[1], lines[0]);
+    EXPECT_EQ(file[2], lines[1]);
+}
+
+TEST_F(RichTextLog, WithoutALogNothingIsWritten) {
+    AddLogLine(nullptr, "никуда", Qt::red);
+    EXPECT_FALSE(QFile::exists(programPath("Logs")));
+}
+
+TEST_F(RichTextLog, AnUncreatableLogFolderIsSaidOnScreen) {
+    QFile blocker(programPath("Logs"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTextEdit log;
+    AddLogLine(&log, "строка", Qt::gray);
+    const QStringList lines = log.toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(" > Не могу создать директорию \"" + AppPaths::programDir() + "\""));
+}
