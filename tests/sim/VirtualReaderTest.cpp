@@ -481,7 +481,7 @@ TEST_P(FaultList, ParsesWhatItCanAndNamesTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Specs, FaultList,
+    Items, FaultList,
     ::testing::Values(FaultCase{"Empty", "", true, {}}, FaultCase{"OnlySeparators", " , ;", true, {}},
                       FaultCase{"TransfersAndSteps", "131r=-13, 129W=5;130r:len=300,erase=-13", true, {}},
                       FaultCase{"WordsAndFunctionNames", "nolink,NoUnplug,SwitchApp=2", true, {}},
