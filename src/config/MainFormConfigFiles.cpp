@@ -26,6 +26,13 @@ const QString DefaultWritten = QStringLiteral("Конфигурация по у�
 const QString DefaultImportFailed =
     QStringLiteral("В процессе чтения конфигурации по умолчанию произошла ошибка!");
 
+// The factory default of the record's card family; false when there is none or it cannot be
+// read (the reader has shown its box then).
+bool readDefaultArchive(const QString& folder, const TQRReader& record, QString& text) {
+    const QString path = folder + record.DefaultConfFileName();
+    return QFileInfo(path).isFile() && ReadDefaultConfArchive(path, DefaultConfArchivePassword, text);
+}
+
 QString quoted(const QString& fileName) {
     return u'"' + QDir::toNativeSeparators(fileName) + u'"';
 }
@@ -154,11 +161,8 @@ void TMainForm::LoadConfFromFile(const QString& FileName) {
 void TMainForm::miLoadDefaultConfClick() {
     if (!QRReader)
         return;
-    const QString path = DefConfDir + QRReader->DefaultConfFileName();
-    if (!QFileInfo(path).isFile())
-        return;
     QString text;
-    if (!ReadDefaultConfArchive(path, DefaultConfArchivePassword, text))
+    if (!readDefaultArchive(DefConfDir, *QRReader, text))
         return;
     if (!importWhole(*QRReader, text)) {
         ShowError(DefaultImportFailed, QStringLiteral("Ошибка!"));
@@ -185,11 +189,8 @@ void TMainForm::btSaveDefaultConfClick() {
     }
     // The archive follows the card family of the firmware the reader runs now.
     QRReader->SetFirmwareVersion(firmwareName);
-    const QString path = DefConfDir + QRReader->DefaultConfFileName();
-    if (!QFileInfo(path).isFile())
-        return;
     QString text;
-    if (!ReadDefaultConfArchive(path, DefaultConfArchivePassword, text))
+    if (!readDefaultArchive(DefConfDir, *QRReader, text))
         return;
 
     BusyCursor busy;
