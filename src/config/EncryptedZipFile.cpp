@@ -1,17 +1,12 @@
 #include "config/EncryptedZipFile.h"
 #include "app/AnsiCodePage.h"
-
-#include <zlib.h>
+#include "config/PkwareKeys.h"
 
 namespace {
 constexpr qint64 HeaderSize = 12;
 
 EZipException shortData() {
     return EZipException(QStringLiteral("неожиданный конец данных записи архива"));
-}
-
-std::uint32_t crcStep(std::uint32_t crc, std::uint8_t b) {
-    return get_crc_table()[(crc ^ b) & 0xFF] ^ (crc >> 8);
 }
 } // namespace
 
@@ -28,9 +23,7 @@ TDecryptStream::TDecryptStream(QIODevice& AStream, const QString& APassword, con
         throw EZipNoPassword();
     const qint64 start = AStream.pos();
     try {
-        FKey = {0x12345678, 0x23456789, 0x34567890};
-        for (char c : AnsiCodePage::encode(APassword))
-            UpdateKeys(static_cast<std::uint8_t>(c));
+        PkwareKeys FKey(AnsiCodePage::encode(APassword));
 
         if (ZipHeader.CompressedSize < HeaderSize)
             throw EZipException(QStringLiteral("размер зашифрованной записи архива меньше 12 байт"));
@@ -39,7 +32,7 @@ TDecryptStream::TDecryptStream(QIODevice& AStream, const QString& APassword, con
             throw shortData();
         std::uint8_t check = 0;
         for (char c : header)
-            check = DecryptByte(static_cast<std::uint8_t>(c));
+            check = FKey.decrypt(static_cast<std::uint8_t>(c));
         if (check != static_cast<std::uint8_t>(ZipHeader.CRC32 >> 24))
             throw EZipInvalidPassword();
 
@@ -50,24 +43,11 @@ TDecryptStream::TDecryptStream(QIODevice& AStream, const QString& APassword, con
         if (data.size() != remaining)
             throw shortData();
         for (char& c : data)
-            c = static_cast<char>(DecryptByte(static_cast<std::uint8_t>(c)));
+            c = static_cast<char>(FKey.decrypt(static_cast<std::uint8_t>(c)));
         setData(data);
         open(QIODevice::ReadOnly);
     } catch (...) {
         AStream.seek(start);
         throw;
     }
-}
-
-void TDecryptStream::UpdateKeys(std::uint8_t plain) {
-    FKey[0] = crcStep(FKey[0], plain);
-    FKey[1] = (FKey[1] + (FKey[0] & 0xFF)) * 134775813 + 1;
-    FKey[2] = crcStep(FKey[2], static_cast<std::uint8_t>(FKey[1] >> 24));
-}
-
-std::uint8_t TDecryptStream::DecryptByte(std::uint8_t cipher) {
-    const std::uint32_t t = (FKey[2] | 2) & 0xFFFF;
-    const auto plain = static_cast<std::uint8_t>(cipher ^ ((t * (t ^ 1)) >> 8));
-    UpdateKeys(plain);
-    return plain;
 }

@@ -3,7 +3,6 @@
 #include "config/ZipFile.h"
 
 #include <QBuffer>
-#include <array>
 
 // The entry's password is missing or wrong.
 class EZipPasswordException : public EZipException {
@@ -49,9 +48,5 @@ public:
     TDecryptStream(QIODevice& AStream, const QString& APassword, const TZipHeader& ZipHeader);
 
 private:
-    void UpdateKeys(std::uint8_t plain);
-    std::uint8_t DecryptByte(std::uint8_t cipher);
-
-    std::array<std::uint32_t, 3> FKey{};
     QString FPassword;
 };

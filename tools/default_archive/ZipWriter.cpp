@@ -1,7 +1,8 @@
 #include "ZipWriter.h"
 
+#include "config/PkwareKeys.h"
+
 #include <QtEndian>
-#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <zlib.h>
@@ -47,36 +48,6 @@ QByteArray rawDeflate(const QByteArray& content) {
     return out;
 }
 
-// The three keys of the traditional PKWARE encryption, encrypting.
-class Encryptor {
-public:
-    explicit Encryptor(const QByteArray& password) {
-        for (char c : password)
-            update(static_cast<std::uint8_t>(c));
-    }
-    QByteArray encrypt(const QByteArray& plain) {
-        QByteArray out = plain;
-        for (char& c : out) {
-            const auto p = static_cast<std::uint8_t>(c);
-            const std::uint32_t t = (keys_[2] | 2) & 0xFFFF;
-            c = static_cast<char>(p ^ static_cast<std::uint8_t>((t * (t ^ 1)) >> 8));
-            update(p);
-        }
-        return out;
-    }
-
-private:
-    static std::uint32_t crcStep(std::uint32_t crc, std::uint8_t b) {
-        return get_crc_table()[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    }
-    void update(std::uint8_t b) {
-        keys_[0] = crcStep(keys_[0], b);
-        keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813 + 1;
-        keys_[2] = crcStep(keys_[2], static_cast<std::uint8_t>(keys_[1] >> 24));
-    }
-    std::array<std::uint32_t, 3> keys_{0x12345678, 0x23456789, 0x34567890};
-};
-
 // Eleven bytes that stand in for random ones, then the check byte.
 QByteArray encryptionHeader(const QByteArray& name, std::uint32_t crc) {
     std::uint32_t state = crc32Of(name) ^ crc ^ 0x9E3779B9u;
@@ -98,8 +69,10 @@ QByteArray SingleEntryArchive(const QByteArray& name, const QByteArray& content,
     const std::uint32_t crc = crc32Of(content);
     QByteArray data = options.deflate ? rawDeflate(content) : content;
     if (options.encrypt) {
-        Encryptor encryptor(password);
-        data = encryptor.encrypt(encryptionHeader(name, crc) + data);
+        PkwareKeys keys(password);
+        data = encryptionHeader(name, crc) + data;
+        for (char& c : data)
+            c = static_cast<char>(keys.encrypt(static_cast<std::uint8_t>(c)));
     }
     const std::uint16_t flags =
         (options.encrypt ? FlagEncrypted : 0) | (options.dataDescriptor ? FlagDataDescriptor : 0);
