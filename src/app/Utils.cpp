@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #ifdef Q_OS_WIN
 // The process snapshot header needs the Windows types first.
@@ -57,18 +58,29 @@ bool WriteLogFileLine(const QString& text) {
 }
 
 bool WriteLogFileLine(const QString& text, const QDateTime& when) {
-    const QString folder = AppPaths::logDir();
-    if (!QDir().mkpath(folder))
+    return AppendTextLine(AppPaths::logDir() + DailyLogFileName(when.date()), LogLine(when, text));
+}
+
+bool AppendTextLine(const QString& fileName, const QString& line) {
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return false;
-    QFile file(folder + DailyLogFileName(when.date()));
+    QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError(
-            QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(file.fileName(), file.errorString()));
-    const QByteArray line = AnsiCodePage::encode(LogLine(when, text)) + "\r\n";
-    if (file.write(line) != line.size() || !file.flush())
+            QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = AnsiCodePage::encode(line) + "\r\n";
+    if (file.write(bytes) != bytes.size() || !file.flush())
         throw EInOutError(
-            QStringLiteral("Не удалось записать файл \"%1\": %2").arg(file.fileName(), file.errorString()));
+            QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, file.errorString()));
     return true;
+}
+
+bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
+    QSaveFile file(fileName);
+    // The explicit flush matters: QSaveFile::commit does not notice a buffered write that fails
+    // while closing, and would put a truncated file in place of the old one.
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+           file.commit();
 }
 
 qint64 FileSizeOf(const QString& fileName) {

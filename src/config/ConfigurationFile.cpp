@@ -1,10 +1,10 @@
 #include "config/ConfigurationFile.h"
 #include "app/AppError.h"
+#include "app/Utils.h"
 #include "config/ConfigurationText.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 // A configuration text is a few hundred bytes; anything far larger is not one.
@@ -48,12 +48,7 @@ QString ConfigTargetFileName(const QString& chosen) {
 }
 
 void SaveConfigurationFile(const QString& fileName, const QString& text) {
-    QSaveFile file(fileName);
-    const QByteArray bytes = ConfigurationTextToBytes(text);
-    // The explicit flush matters: QSaveFile::commit does not notice a buffered write that fails
-    // while closing, and would put a truncated file in place of the old one.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    if (!written || !file.commit())
+    if (!WriteFileAtomically(fileName, ConfigurationTextToBytes(text)))
         throw EInOutError(QStringLiteral("Не удалось сохранить файл %1").arg(quoted(fileName)));
 }
 

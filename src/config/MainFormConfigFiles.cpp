@@ -2,12 +2,12 @@
 #include "app/MainForm.h"
 
 #include "app/AppPaths.h"
+#include "app/BusyCursor.h"
 #include "app/Dialogs.h"
 #include "app/Guarded.h"
 #include "app/Utils.h"
 #include "config/ConfigurationFile.h"
 #include "config/DefaultConfArchive.h"
-#include "pages/BusyCursor.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/AppPaths.h"
+#include "app/BusyCursor.h"
 #include "app/ControlGroups.h"
 #include "app/Dialogs.h"
 #include "app/Guarded.h"
@@ -58,14 +59,6 @@ void ResponsiveSleep(int milliseconds) {
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The update procedure on the page's log and progress bar.
 class PageUpdateHost : public FirmwareUpdateHost {

@@ -1,9 +1,9 @@
 #include "maintenance/IniFile.h"
 
 #include "app/AnsiCodePage.h"
+#include "app/Utils.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -125,6 +125,5 @@ bool IniFile::save() const {
     QByteArray data = utf8_ ? Utf8Mark : QByteArray();
     for (const Line& line : lines_)
         data += line.text + line.ending;
-    QSaveFile file(fileName_);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    return WriteFileAtomically(fileName_, data);
 }

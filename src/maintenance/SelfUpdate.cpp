@@ -1,7 +1,5 @@
 #include "maintenance/SelfUpdate.h"
 
-#include "app/AnsiCodePage.h"
-#include "app/AppError.h"
 #include "app/AppPaths.h"
 #include "app/Utils.h"
 #include "maintenance/IniFile.h"
@@ -69,16 +67,7 @@ QString FormatFileStamp(const QDateTime& stamp) {
 }
 
 void AppendLogLine(const QString& fileName, const QString& line) {
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
-        return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError(
-            QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = AnsiCodePage::encode(line) + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EInOutError(
-            QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, file.errorString()));
+    AppendTextLine(fileName, line);
 }
 
 TSelfUpdate::TSelfUpdate(QString programFileName, InstallerStarter starter)

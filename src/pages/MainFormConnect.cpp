@@ -2,10 +2,10 @@
 #include "app/MainForm.h"
 
 #include "app/AppPaths.h"
+#include "app/BusyCursor.h"
 #include "app/ControlGroups.h"
 #include "app/Dialogs.h"
 #include "app/Utils.h"
-#include "pages/BusyCursor.h"
 #include "pages/ParameterPages.h"
 
 #include <QPushButton>

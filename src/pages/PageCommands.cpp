@@ -5,8 +5,8 @@
 #include "app/MainForm.h"
 
 #include "app/AppError.h"
+#include "app/BusyCursor.h"
 #include "app/Utils.h"
-#include "pages/BusyCursor.h"
 #include "pages/ParameterPages.h"
 
 #include <vector>
