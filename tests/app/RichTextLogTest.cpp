@@ -1,6 +1,6 @@
 #include "app/RichTextLog.h"
-#include "app/Utils.h"
 #include "app/AnsiCodePage.h"
+#include "app/Utils.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
