@@ -41,6 +41,17 @@ protected:
         PagesHarness::TearDown();
     }
 
+    // A fresh window connected in the developer mode to a reader of the model; a family of 0 or
+    // more overrides the card family the firmware name gave.
+    void connectModel(const char* model, int family) {
+        form.reset();
+        reader().setModel(model);
+        form = std::make_unique<TMainForm>(inProcessLink());
+        connectIn(modeDeveloper);
+        if (family >= 0)
+            form->QRReader->FReaderModel = std::uint8_t(family);
+    }
+
     QString writeFile(const QString& name, const QByteArray& content) {
         const QString path = programPath(name);
         QFile f(path);
@@ -93,12 +104,7 @@ TEST_F(ConfigFileWindow, SaveWritesTheConfigurationTextUnderTheConfName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
-        form.reset();
-        reader().setModel(c.model);
-        form = std::make_unique<TMainForm>(inProcessLink());
-        connectIn(modeDeveloper);
-        if (c.family >= 0)
-            form->QRReader->FReaderModel = std::uint8_t(c.family);
+        connectModel(c.model, c.family);
         const QString target = programPath(c.target);
         std::vector<Box> expected{{"Экспорт успешно завершен.", Info, 64}};
         if (c.replaces) {
@@ -340,12 +346,7 @@ TEST_F(ConfigFileWindow, DefaultEntryFollowsTheArchiveOfTheCardFamily) {
         QDir(AppPaths::confDir()).removeRecursively();
         if (*c.installed)
             installShippedArchive(c.installed);
-        form.reset();
-        reader().setModel(c.model);
-        form = std::make_unique<TMainForm>(inProcessLink());
-        connectIn(modeDeveloper);
-        if (c.family >= 0)
-            form->QRReader->FReaderModel = std::uint8_t(c.family);
+        connectModel(c.model, c.family);
         defaultEntry()->setEnabled(!c.enabled);
         openMenu();
         EXPECT_EQ(defaultEntry()->isEnabled(), c.enabled);
