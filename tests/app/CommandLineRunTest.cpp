@@ -1,8 +1,8 @@
 // The unattended run on the virtual reader: the command line read at show time, the pending run,
 // and each run kind carried out by the timer through the window's own actions.
-#include "app/AppPaths.h"
-#include "app/ControlGroups.h"
-#include "firmware/ServicePage.h"
+#include "base/AppPaths.h"
+#include "widgets/ControlGroups.h"
+#include "service/ServicePage.h"
 #include "pages/PagesHarness.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "firmware/ServicePage.h"
+#include "service/ServicePage.h"
 #include "FakeBootloader.h"
-#include "app/AnsiCodePage.h"
-#include "app/MainForm.h"
-#include "app/Utils.h"
+#include "base/AnsiCodePage.h"
+#include "shell/MainForm.h"
+#include "log/DailyLog.h"
 #include "firmware/FirmwareUpdate.h"
 #include "support/TestEnvironment.h"
 
