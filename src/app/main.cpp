@@ -1,14 +1,14 @@
 #include "base/AppPaths.h"
+#include "base/Processes.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/ScriptedDialogs.h"
+#include "maintenance/SelfUpdate.h"
+#include "reader/ReaderLink.h"
 #include "shell/Guarded.h"
 #include "shell/GuardedApplication.h"
 #include "shell/MainForm.h"
 #include "shell/QtDialogs.h"
-#include "dialogs/ScriptedDialogs.h"
-#include "dialogs/MessageBoxes.h"
-#include "base/Processes.h"
-#include "maintenance/SelfUpdate.h"
-#include "reader/ReaderLink.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>

@@ -1,8 +1,8 @@
 #include "base/AnsiCodePage.h"
-#include "log/DailyLog.h"
 #include "base/Files.h"
 #include "base/Processes.h"
 #include "base/ReaderText.h"
+#include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "base/AnsiCodePage.h"
 #include "access/Passwords.h"
+#include "base/AnsiCodePage.h"
 #include "log/DailyLog.h"
 #include "support/WindowHarness.h"
 

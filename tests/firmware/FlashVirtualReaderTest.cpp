@@ -1,5 +1,5 @@
-#include "shell/MainForm.h"
 #include "service/ServicePage.h"
+#include "shell/MainForm.h"
 #include "support/WindowHarness.h"
 
 #include <QFile>

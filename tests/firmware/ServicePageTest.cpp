@@ -1,9 +1,9 @@
 #include "service/ServicePage.h"
 #include "FakeBootloader.h"
 #include "base/AnsiCodePage.h"
-#include "shell/MainForm.h"
-#include "log/DailyLog.h"
 #include "firmware/FirmwareUpdate.h"
+#include "log/DailyLog.h"
+#include "shell/MainForm.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "config/DefaultConfArchive.h"
-#include "dialogs/MessageBoxes.h"
 #include "config/ConfigurationText.h"
 #include "config/EncryptedZipFile.h"
+#include "dialogs/MessageBoxes.h"
 
 #include <exception>
 

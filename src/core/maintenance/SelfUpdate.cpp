@@ -1,8 +1,8 @@
 #include "maintenance/SelfUpdate.h"
 
 #include "base/AppPaths.h"
-#include "log/DailyLog.h"
 #include "base/Files.h"
+#include "log/DailyLog.h"
 #include "maintenance/IniFile.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "reader/ReaderSession.h"
 
-#include "dialogs/MessageBoxes.h"
 #include "base/ReaderText.h"
+#include "dialogs/MessageBoxes.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The about window's part of the main window: it is created right after the main window and
 // F1 shows it.
-#include "shell/MainForm.h"
 #include "about/AboutForm.h"
+#include "shell/MainForm.h"
 
 void TMainForm::CreateAboutWindow() {
     frmAbout = new TfrmAbout(this);

@@ -2,12 +2,12 @@
 #include "shell/MainForm.h"
 
 #include "base/AppPaths.h"
-#include "widgets/BusyCursor.h"
-#include "dialogs/Dialogs.h"
-#include "shell/Guarded.h"
-#include "dialogs/MessageBoxes.h"
 #include "config/ConfigurationFile.h"
 #include "config/DefaultConfArchive.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
+#include "shell/Guarded.h"
+#include "widgets/BusyCursor.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,11 +2,11 @@
 #include "shell/MainForm.h"
 
 #include "base/AppPaths.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/ControlGroups.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "pages/ParameterPages.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/ControlGroups.h"
 
 #include <QPushButton>
 #include <QTabWidget>

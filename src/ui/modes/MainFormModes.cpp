@@ -1,14 +1,14 @@
 // Operating modes, access passwords and the window's key combinations.
 #include "shell/MainForm.h"
 
-#include "widgets/ControlGroups.h"
-#include "dialogs/Dialogs.h"
-#include "shell/Guarded.h"
 #include "access/Passwords.h"
+#include "base/ReaderText.h"
+#include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "log/DailyLog.h"
-#include "base/ReaderText.h"
 #include "service/ServicePage.h"
+#include "shell/Guarded.h"
+#include "widgets/ControlGroups.h"
 
 #include <QKeyEvent>
 #include <QTabWidget>

@@ -2,9 +2,9 @@
 // fill from the main record and the page switch.
 #include "shell/MainForm.h"
 
+#include "pages/ParameterPages.h"
 #include "shell/Guarded.h"
 #include "widgets/HorizontalTabStyle.h"
-#include "pages/ParameterPages.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,9 +5,9 @@
 #include "shell/MainForm.h"
 
 #include "base/AppError.h"
-#include "widgets/BusyCursor.h"
 #include "dialogs/MessageBoxes.h"
 #include "pages/ParameterPages.h"
+#include "widgets/BusyCursor.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "pages/ParameterPages.h"
 
 #include "base/AppError.h"
-#include "shell/Guarded.h"
 #include "pages/PageValues.h"
 #include "reader/HexText.h"
+#include "shell/Guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>

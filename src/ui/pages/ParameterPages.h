@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/MainForm.h"
 #include "config/QRReader.h"
+#include "shell/MainForm.h"
 #include "widgets/ReaderPicture.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 // The window's side of the service page.
 #include "shell/MainForm.h"
 
-#include "shell/Guarded.h"
 #include "service/ServicePage.h"
+#include "shell/Guarded.h"
 
 #include <QTabWidget>
 

@@ -2,18 +2,18 @@
 
 #include "base/AppError.h"
 #include "base/AppPaths.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/ControlGroups.h"
-#include "dialogs/Dialogs.h"
-#include "shell/Guarded.h"
-#include "shell/MainForm.h"
-#include "widgets/RichTextLog.h"
-#include "dialogs/MessageBoxes.h"
 #include "base/Files.h"
 #include "base/ReaderText.h"
 #include "config/QRReader.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/ShortPath.h"
+#include "shell/Guarded.h"
+#include "shell/MainForm.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/ControlGroups.h"
+#include "widgets/RichTextLog.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,13 +1,13 @@
 #include "shell/MainForm.h"
 
 #include "base/AppPaths.h"
-#include "widgets/ControlGroups.h"
 #include "dialogs/Dialogs.h"
-#include "shell/Guarded.h"
 #include "dialogs/MessageBoxes.h"
 #include "maintenance/VersionInfo.h"
-#include "widgets/ReaderPicture.h"
 #include "reader/ReaderLink.h"
+#include "shell/Guarded.h"
+#include "widgets/ControlGroups.h"
+#include "widgets/ReaderPicture.h"
 
 #include <BuildConfig.h>
 

@@ -2,8 +2,8 @@
 // timer carries out once, 500 ms later, through the same actions as the user's clicks.
 #include "base/AppPaths.h"
 #include "commandline/CommandLine.h"
-#include "shell/MainForm.h"
 #include "service/ServicePage.h"
+#include "shell/MainForm.h"
 
 #include <QCoreApplication>
 #include <QDir>
