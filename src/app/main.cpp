@@ -1,3 +1,4 @@
+#include "about/AboutController.h"
 #include "base/AppPaths.h"
 #include "base/Processes.h"
 #include "dialogs/Dialogs.h"
@@ -46,7 +47,7 @@ int main(int argc, char* argv[]) {
     } else if (!InstallerStarted(selfUpdate, arguments)) {
         TMainForm mainForm(ReaderLink::load(ReaderLink::defaultLibraryPath()));
         RunGuarded([&] { selfUpdate.RunPostUpdateStep(arguments); });
-        mainForm.CreateAboutWindow();
+        mainForm.about().CreateAboutWindow();
         screenDialogs.setParentWindow(&mainForm);
         mainForm.show();
         result = app.exec();
