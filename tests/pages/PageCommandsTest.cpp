@@ -299,6 +299,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "btnWriteConfDev", "'12a'"},
         BadValue{"FileIdentifier", modeDeveloper, [](TParameterPages& p) { p.edtCPUCardEFID->setText("x1"); },
                  "btnWriteCard", "'x1'"},
+        // Numbers the block bytes cannot hold are refused, never sent wrapped (300 would be 44).
+        BadValue{"RS485AddressOverAByte", modeDeveloper, [](TParameterPages& p) { p.edtRSAddress->setText("300"); },
+                 "btnWriteConfDev", "'300'"},
+        BadValue{"RS485AddressNegative", modeDeveloper, [](TParameterPages& p) { p.edtRSAddress->setText("-1"); },
+                 "btnWriteConfDev", "'-1'"},
+        BadValue{"FileIdentifierOverTwoBytes", modeDeveloper,
+                 [](TParameterPages& p) { p.edtCPUCardEFID->setText("65536"); }, "btnWriteCard", "'65536'"},
         BadValue{"MFKeyPair", modeDeveloper,
                  [](TParameterPages& p) { p.edtMFUserKey->setText("A0A1G2A3A4A5"); }, "btnWriteCard", "'G2'"},
         BadValue{"DirectoryIdentifier", modeDeveloper,
