@@ -10,7 +10,6 @@
 #include "reader/ReaderLink.h"
 
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
@@ -28,8 +27,7 @@ int main(int argc, char* argv[]) {
 
     // Standard button texts in Russian.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (QtDialogs::loadButtonTexts(qtTranslator))
         app.installTranslator(&qtTranslator);
 
     QtDialogs screenDialogs;
