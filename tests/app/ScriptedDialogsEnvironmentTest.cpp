@@ -66,16 +66,11 @@ protected:
         TestEnvironment::TearDown();
     }
 
-    // The script for a record file and, when given, an answer file with this content.
-    std::unique_ptr<ScriptedDialogs> script(const QString& recordFile,
-                                            const std::optional<QByteArray>& answers) {
+    // The script for a record file and an answer file with this content.
+    std::unique_ptr<ScriptedDialogs> script(const QString& recordFile, const QByteArray& answers) {
+        writeFile(answerFile(), answers);
         qputenv("KAVROQR_DIALOGS", recordFile.toUtf8());
-        if (answers) {
-            writeFile(answerFile(), *answers);
-            qputenv("KAVROQR_ANSWERS", answerFile().toUtf8());
-        } else {
-            qunsetenv("KAVROQR_ANSWERS");
-        }
+        qputenv("KAVROQR_ANSWERS", answerFile().toUtf8());
         return ScriptedDialogs::fromEnvironment();
     }
 
@@ -205,7 +200,7 @@ TEST_F(ScriptFromEnvironment, ReadsAnswersAsWrittenOnAnySystem) {
         EXPECT_EQ(dialogs->password("Режим отладки", "Пароль"), c.second);
     }
     // A byte order mark does not turn the first "no" into something else, and so into Yes.
-    const auto dialogs = script(recordFile(), QByteArray("\xEF\xBB\xBFno\r\n"));
+    const auto dialogs = script(recordFile(), "\xEF\xBB\xBFno\r\n");
     EXPECT_EQ(dialogs->message("Заменить?", "Внимание!", 52), MsgResult::No);
 }
 
@@ -237,7 +232,7 @@ TEST_F(ScriptFromEnvironment, ARecordFileThatCannotBeWrittenLosesOnlyTheRecord) 
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const QString& record : {work.filePath("no-such-folder/dialogs.jsonl"), folder}) {
         SCOPED_TRACE(record.toStdString());
-        const auto dialogs = script(record, QByteArray("no\nkavro\n"));
+        const auto dialogs = script(record, "no\nkavro\n");
         // Still no dialog on screen: an unattended run never stops at a box nobody sees.
         ASSERT_NE(dialogs, nullptr);
 

@@ -27,7 +27,7 @@ private:
             return;
         if (!acted_) {
             // Keys go to the active window: wait until the window system made it so.
-            if (!modal->isActiveWindow() && ++ticksWaitingForActivation_ < 200)
+            if (!modal->isActiveWindow() && ++ticksWaitingForActivation_ < 1000)
                 return;
             acted_ = true;
             act_(modal);
