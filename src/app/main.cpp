@@ -12,7 +12,6 @@
 #include "shell/QtDialogs.h"
 
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
@@ -30,8 +29,7 @@ int main(int argc, char* argv[]) {
 
     // Standard button texts in Russian.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (QtDialogs::loadButtonTexts(qtTranslator))
         app.installTranslator(&qtTranslator);
 
     QtDialogs screenDialogs;
