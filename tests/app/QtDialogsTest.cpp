@@ -1,7 +1,7 @@
 // The dialogs a person sees, driven from inside their own modal loops: the message box for each
 // Windows style value, the button pressed and its result code, line breaks, and the password
 // dialog from the look of it to what reaches the caller.
-#include "app/QtDialogs.h"
+#include "shell/QtDialogs.h"
 #include "maintenance/QtPrint.h"
 #include "support/ModalDriver.h"
 #include "support/WindowHarness.h"
@@ -339,7 +339,7 @@ TEST_F(ScreenPassword, OnlyOkWithAPasswordEntersOne) {
         ModalDriver driver([&](QWidget* modal) { typeAndPress(modal, c.typed, c.how, shown); });
         QString password = "stale";
 
-        EXPECT_EQ(form->InputPassword("Обслуживание", "Пароль", password), c.entered);
+        EXPECT_EQ(form->modes().InputPassword("Обслуживание", "Пароль", password), c.entered);
 
         EXPECT_TRUE(driver.acted());
         EXPECT_EQ(shown.parent, form.get());

@@ -1,8 +1,8 @@
 // The recording script as an unattended run gets it from its environment: the record file, the
 // answer file, and what happens when either cannot be used.
-#include "app/AnsiCodePage.h"
-#include "app/Passwords.h"
-#include "app/Utils.h"
+#include "base/AnsiCodePage.h"
+#include "access/Passwords.h"
+#include "log/DailyLog.h"
 #include "maintenance/QtPrint.h"
 #include "support/WindowHarness.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/ScriptedDialogs.h"
 
-#include "app/Utils.h"
+#include "log/DailyLog.h"
 
 #include <QFile>
 #include <QJsonDocument>
