@@ -25,8 +25,6 @@ TDecryptStream::TDecryptStream(QIODevice& AStream, const QString& APassword, con
     try {
         PkwareKeys FKey(AnsiCodePage::encode(APassword));
 
-        if (ZipHeader.CompressedSize < HeaderSize)
-            throw EZipException(QStringLiteral("размер зашифрованной записи архива меньше 12 байт"));
         const QByteArray header = AStream.read(HeaderSize);
         if (header.size() != HeaderSize)
             throw shortData();
@@ -35,6 +33,8 @@ TDecryptStream::TDecryptStream(QIODevice& AStream, const QString& APassword, con
             check = FKey.decrypt(static_cast<std::uint8_t>(c));
         if (check != static_cast<std::uint8_t>(ZipHeader.CRC32 >> 24))
             throw EZipInvalidPassword();
+        if (ZipHeader.CompressedSize < HeaderSize)
+            throw EZipException(QStringLiteral("размер зашифрованной записи архива меньше 12 байт"));
 
         const qint64 remaining = qint64(ZipHeader.CompressedSize) - HeaderSize;
         if (!AStream.isSequential() && AStream.size() - AStream.pos() < remaining)
