@@ -3,12 +3,12 @@
 // The source is a JSON object; the entry holds it on one line without blanks, like the texts the
 // program writes itself, deflated and encrypted under the archive password.
 #include "ZipWriter.h"
+#include "base/Files.h"
 #include "config/DefaultConfArchive.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     const QByteArray archive =
         zipwriter::SingleEntryArchive(entryName, compact(json), QByteArray(DefaultConfArchivePassword));
 
-    QSaveFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly) || target.write(archive) != archive.size() || !target.commit())
+    if (!WriteFileAtomically(targetPath, archive))
         return fail(QStringLiteral("cannot write %1").arg(targetPath));
     return 0;
 }
