@@ -123,9 +123,11 @@ TEST_F(Exchange, ReportedLengthNeverReachesOutsideTheBuffer) {
         EXPECT_EQ(answer.bytes().size(), visible) << reported;
         EXPECT_EQ(answer.bytes().data(), answer.buffer.data());
 
+        // A length the buffer cannot hold fails the version query.
         QString text;
-        EXPECT_TRUE(session.ReadFirmwareVersion(text)) << reported;
-        EXPECT_EQ(size_t(text.size()), visible) << reported;
+        const bool fits = reported >= 0 && reported <= 255;
+        EXPECT_EQ(session.ReadFirmwareVersion(text), fits) << reported;
+        EXPECT_EQ(text, fits ? QString(int(visible), 'A') : QString::number(reported)) << reported;
     }
 }
 
@@ -187,6 +189,7 @@ TEST_F(IdentityQueries, FirmwareVersion) {
         {"", {}, {}, true, ""},
         {"Kavro-QR-VKE-1.0.3", {}, 0, true, ""},
         {"Kavro-QR-VKE-1.0.3", {}, 5, true, "Kavro"},
+        {"Kavro-QR-VKE-1.0.3", {}, 256, false, "256"},
         {"Kavro-QR-VKE-1.0.3", -13, {}, false, "-13"},
         {"Kavro-QR-VKE-1.0.3", 2, {}, false, "2"},
     };

@@ -55,6 +55,11 @@ bool ReaderSession::ReadFirmwareVersion(QString& text) {
         text = QString::number(answer.status);
         return false;
     }
+    // A length the buffer cannot hold is no version, as with every other answer.
+    if (!answer.lengthFits()) {
+        text = QString::number(answer.length);
+        return false;
+    }
     const auto bytes = answer.bytes();
     text = BytesToText(bytes.data(), bytes.size());
     return true;
