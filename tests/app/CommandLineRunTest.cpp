@@ -165,7 +165,7 @@ TEST_F(UnattendedRun, WithoutAReaderOnlyTheFirmwareRunKeepsTheWindow) {
 TEST_F(UnattendedRun, FirmwareFileOnlyFillsTheFieldWhileTheServicePageIsLocked) {
     const QString image = programPath("Updates/KavroQR-VKE V1.1.BIN");
     writeFile(image, firmwareImage());
-    run({"updatefirmwaredev= " + image, "closeafterexecute"});
+    run({"updatefirmwaredev=" + image, "closeafterexecute"});
     EXPECT_EQ(form->firmware().view().edUpdateFileName->text(), image);
     EXPECT_TRUE(reader().frames.empty());
     EXPECT_TRUE(dialogs.records().empty());

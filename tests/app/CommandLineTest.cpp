@@ -13,6 +13,11 @@ TEST(CommandLine, ChoosesTheRunByTheFirstRuleThatApplies) {
     QFile file(image);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    // A name with a blank of its own at the end: found as given, then trimmed.
+    const QString padded = dir.filePath("Firmware/padded.bin");
+    QFile paddedFile(padded + " ");
+    ASSERT_TRUE(paddedFile.open(QIODevice::WriteOnly));
+    paddedFile.close();
     const QString missing = dir.filePath("Firmware/absent.bin");
     const QString folder = dir.filePath("Firmware");
 
@@ -26,7 +31,10 @@ TEST(CommandLine, ChoosesTheRunByTheFirstRuleThatApplies) {
         {{"updatefirmwaredev=" + image}, K::FirmwareFromFile, image, false},
         // Names compare without case; the path keeps its capitals and still names the file.
         {{"UPDATEFIRMWAREDEV=" + image, "CloseAfterExecute"}, K::FirmwareFromFile, image, true},
-        {{"updatefirmwaredev= " + image + "\t"}, K::FirmwareFromFile, image, false},
+        // The file is tested as given, the trimming comes after.
+        {{"updatefirmwaredev= " + image + "\t"}, K::None, "", false},
+        {{"updatefirmwaredev=" + padded + " "}, K::FirmwareFromFile, padded, false},
+        {{"updatefirmwaredev=" + padded}, K::None, "", false},
         // Rule 1 applies and ends the choice even when its file is missing.
         {{"updatefirmwaredev=" + missing, "uploaddefconfdev", "closeafterexecute"}, K::None, "", true},
         {{"updatefirmwaredev=" + folder}, K::None, "", false},

@@ -26,13 +26,13 @@ bool hasKeyword(const QStringList& arguments, const QString& keyword) {
 
 CommandLineRun ParseCommandLine(const QStringList& arguments) {
     CommandLineRun run;
-    // The first rule that applies decides; a firmware file that does not exist means no run.
-    // The file tested is the trimmed name that the update will use (a blank name is no file).
+    // The first rule that applies decides; a firmware file that does not exist means no run. The
+    // file is tested as given and trimmed only afterwards, as scripts written for it expect.
     if (const auto firmware = valueOf(arguments, "updatefirmwaredev")) {
-        const QString fileName = TrimControl(*firmware);
-        if (QFileInfo(fileName).isFile()) {
-            run.FileName = fileName;
-            run.kind = CommandLineRun::FirmwareFromFile;
+        if (QFileInfo(*firmware).isFile()) {
+            run.FileName = TrimControl(*firmware);
+            run.kind = run.FileName.isEmpty() ? CommandLineRun::FirmwareFromFolder
+                                              : CommandLineRun::FirmwareFromFile;
         }
     } else if (hasKeyword(arguments, "updatefirmwaredev")) {
         run.kind = CommandLineRun::FirmwareFromFolder;
