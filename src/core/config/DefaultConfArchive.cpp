@@ -1,4 +1,5 @@
 #include "config/DefaultConfArchive.h"
+#include "base/AppError.h"
 #include "config/ConfigurationText.h"
 #include "config/EncryptedZipFile.h"
 
@@ -13,10 +14,8 @@ Outcome ReadDefaultConfArchive(const QString& ArchivePath, const QString& Passwo
         Text = ConfigurationTextFromBytes(archive.Read(0));
         archive.Close();
         return Outcome::Success();
-    } catch (const AppError& e) {
-        message = e.message();
     } catch (const std::exception& e) {
-        message = QString::fromLocal8Bit(e.what());
+        message = ErrorText(e);
     }
     Text.clear();
     return Outcome::Error(
