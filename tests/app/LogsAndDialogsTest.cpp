@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "base/Processes.h"
 #include "base/ReaderText.h"
+#include "config/ConfigurationText.h"
 #include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
@@ -32,10 +33,22 @@ TEST_F(DailyLog, CreatesTheFolderAndAppendsWithoutTruncating) {
     ASSERT_TRUE(WriteLogFileLine("вторая", evening));
     ASSERT_TRUE(WriteLogFileLine("третья", afterMidnight));
 
-    EXPECT_EQ(readAll(programPath("Logs/logs_250131.txt")),
-              AnsiCodePage::encode("31.01.25 23:59:59 > первая\r\n31.01.25 23:59:59 > вторая\r\n"));
-    EXPECT_EQ(readAll(programPath("Logs/logs_250201.txt")),
-              AnsiCodePage::encode("01.02.25 00:00:01 > третья\r\n"));
+    EXPECT_EQ(DecodeLogText(readAll(programPath("Logs/logs_250131.txt"))),
+              "31.01.25 23:59:59 > первая\r\n31.01.25 23:59:59 > вторая\r\n");
+    EXPECT_EQ(DecodeLogText(readAll(programPath("Logs/logs_250201.txt"))), "01.02.25 00:00:01 > третья\r\n");
+}
+
+// A support engineer opens the day's file with the system's own tools: UTF-8 off Windows, the
+// ANSI code page on Windows. Configuration texts keep Windows-1251 everywhere.
+TEST_F(DailyLog, IsWrittenInTheSystemsCodePage) {
+    ASSERT_TRUE(WriteLogFileLine("Я", QDateTime(QDate(2025, 1, 31), QTime(8, 0, 0))));
+#ifdef Q_OS_WIN
+    const QByteArray letter("\xDF");
+#else
+    const QByteArray letter("\xD0\xAF");
+#endif
+    EXPECT_EQ(readAll(programPath("Logs/logs_250131.txt")), "31.01.25 08:00:00 > " + letter + "\r\n");
+    EXPECT_EQ(ConfigurationTextToBytes("Я"), QByteArray("\xDF"));
 }
 
 TEST_F(DailyLog, DropsTheLineWhenTheFolderCannotBeCreated) {
@@ -107,4 +120,51 @@ TEST(ScriptedDialogsTest, AnswersInOrderAndRecordsEachDialog) {
     EXPECT_EQ(line(3).value("result").toString(), "/tmp/a.conf");
     EXPECT_EQ(line(5).value("result").toString(), "cancel");
     EXPECT_EQ(line(6).value("text").toString(), "Готово");
+    for (int i : {0, 4, 6})
+        EXPECT_FALSE(line(i).contains("details")) << "only a box with a detailed text records one";
+}
+
+TEST(ScriptedDialogsTest, RecordsTheDetailedTextOfABox) {
+    ScriptedDialogs dialogs({"yes"});
+    EXPECT_EQ(dialogs.message("Записать?", "Утилита настройки", 36, "Ширина импульса: 10 → 20"),
+              MsgResult::Yes);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].value("details").toString(), "Ширина импульса: 10 → 20");
+    EXPECT_EQ(dialogs.messages()[0].value("text").toString(), "Записать?");
+}
+
+// Every error and warning box leaves one line in the day's log, so that the log tells what the
+// user saw; questions and information do not.
+TEST_F(DailyLog, FailureBoxesLeaveOneLineEach) {
+    struct Case {
+        int style;
+        const char* title;
+        const char* text;
+        const char* logged; // "" for none
+    };
+    const Case cases[] = {
+        {16, "Ошибка!", "Ошибка чтения, код: -13", "[Ошибка!] Ошибка чтения, код: -13"},
+        {16, "Ошибка!", "Неверная длина ответа: 300", "[Ошибка!] Неверная длина ответа: 300"},
+        {16, "Ошибка!", "В процессе обновления прошивки считывателя произошла ошибка!\rПроверьте подключение",
+         "[Ошибка!] В процессе обновления прошивки считывателя произошла ошибка! Проверьте подключение"},
+        {48, "Внимание!", "Файл \"a.conf\" отсутствует!", "[Внимание!] Файл \"a.conf\" отсутствует!"},
+        {64, "Информация", "Экспорт успешно завершен.", ""},
+        {36, "Утилита настройки", "Записать?", ""},
+        {52, "Подтверждение", "Файл существует!\r\nЗаменить?", ""},
+        {0, "Утилита настройки", "Утилита настройки уже запущена!", ""},
+    };
+    ScriptedDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString file = programPath("Logs/" + DailyLogFileName(QDate::currentDate()));
+        QFile::remove(file);
+        dialogs.message(c.text, c.title, c.style, "подробности");
+        if (*c.logged) {
+            const QString log = DecodeLogText(readAll(file));
+            EXPECT_EQ(log.count("\r\n"), 1);
+            EXPECT_TRUE(log.endsWith(QStringLiteral(" > ") + c.logged + "\r\n")) << log.toStdString();
+        } else {
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
 }

@@ -1,5 +1,4 @@
 #include "access/Passwords.h"
-#include "base/AnsiCodePage.h"
 #include "log/DailyLog.h"
 #include "support/WindowHarness.h"
 
@@ -54,7 +53,7 @@ protected:
     }
     QString dailyLog() const {
         QFile file(AppPaths::logDir() + DailyLogFileName(QDate::currentDate()));
-        return file.open(QIODevice::ReadOnly) ? AnsiCodePage::decode(file.readAll()) : QString();
+        return file.open(QIODevice::ReadOnly) ? DecodeLogText(file.readAll()) : QString();
     }
     void expectDisconnectedIn(TModeView mode) {
         EXPECT_EQ(form->DeveloperMode(), mode);

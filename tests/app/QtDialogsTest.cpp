@@ -6,6 +6,9 @@
 #include "support/ModalDriver.h"
 #include "support/WindowHarness.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -260,6 +263,44 @@ TEST_F(ScreenDialogs, ABoxBeforeTheWindowExistsStillShowsAndAnswers) {
     EXPECT_EQ(message("Утилита настройки уже запущена!", 0, Press::Ok, &shown), MsgResult::Ok);
     EXPECT_EQ(shown.parent, nullptr);
     EXPECT_TRUE(shown.modal);
+}
+
+// The changes before a write: folded under the unchanged question, opened on request.
+TEST_F(ScreenDialogs, ADetailedTextStaysUnderTheUnchangedText) {
+    QString text;
+    QString details;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        details = box->detailedText();
+        press(box, Press::No);
+    });
+    EXPECT_EQ(dialogs.message("Записать?", "Утилита настройки", 36, "Ширина импульса: 10 → 20"),
+              MsgResult::No);
+    EXPECT_TRUE(driver.acted());
+    EXPECT_EQ(text, "Записать?");
+    EXPECT_EQ(details, "Ширина импульса: 10 → 20");
+}
+
+// The file dialog shows a filter's label as written and filters by its pattern, in Russian.
+TEST_F(ScreenDialogs, FileDialogShowsTheFilterLabelAndUsesItsPattern) {
+    QString shownFilter;
+    QStringList buttons;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+            shownFilter = types->currentText();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            buttons << button->text();
+        dialog->reject();
+    });
+    EXPECT_EQ(dialogs.openFile({QDir::tempPath(), "Файлы обновления прошивки|*.bin", ""}), "");
+    EXPECT_TRUE(driver.acted());
+    EXPECT_EQ(shownFilter, "Файлы обновления прошивки");
+    EXPECT_EQ(QtDialogs::toQtFilter("Файлы обновления прошивки|*.bin"), "Файлы обновления прошивки (*.bin)");
+    EXPECT_TRUE(buttons.contains("Отмена")) << buttons.join(", ").toStdString();
 }
 
 namespace {

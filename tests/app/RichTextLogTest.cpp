@@ -1,5 +1,4 @@
 #include "widgets/RichTextLog.h"
-#include "base/AnsiCodePage.h"
 #include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
@@ -11,7 +10,7 @@ class RichTextLog : public TestEnvironment {
 protected:
     QString dailyLog() {
         QFile f(programPath("Logs/" + DailyLogFileName(QDate::currentDate())));
-        return f.open(QIODevice::ReadOnly) ? AnsiCodePage::decode(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? DecodeLogText(f.readAll()) : QString();
     }
     static QColor colourOfBlock(const QTextEdit& log, int block) {
         return log.document()->findBlockByNumber(block).begin().fragment().charFormat().foreground().color();

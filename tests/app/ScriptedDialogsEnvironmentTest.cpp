@@ -1,6 +1,5 @@
 // The recording script as an unattended run gets it from its environment: the record file, the
 // answer file, and what happens when either cannot be used.
-#include "base/AnsiCodePage.h"
 #include "access/Passwords.h"
 #include "log/DailyLog.h"
 #include "maintenance/QtPrint.h"
@@ -83,7 +82,7 @@ protected:
         return lines;
     }
     QString dailyLog() const {
-        return AnsiCodePage::decode(readAll(AppPaths::logDir() + DailyLogFileName(QDate::currentDate())));
+        return DecodeLogText(readAll(AppPaths::logDir() + DailyLogFileName(QDate::currentDate())));
     }
 
     QTemporaryDir work;

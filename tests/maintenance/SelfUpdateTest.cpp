@@ -68,7 +68,7 @@ protected:
 
     QString updateLog() const { return AnsiCodePage::decode(readFile(programPath("Logs/logs.txt"))); }
     QString dailyLog() const {
-        return AnsiCodePage::decode(readFile(programPath("Logs/" + DailyLogFileName(QDate::currentDate()))));
+        return DecodeLogText(readFile(programPath("Logs/" + DailyLogFileName(QDate::currentDate()))));
     }
 
     QTemporaryDir distributionDir;

@@ -188,12 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
 // and the link do not stay behind.
 class ThrowingDialogs : public ScriptedDialogs {
 public:
-    int message(const QString& text, const QString& title, int style) override {
+    bool armed = true;
+
+protected:
+    int showMessage(const QString& text, const QString& title, int style, const QString& details) override {
         if (armed)
             throw AppError("box failed");
-        return ScriptedDialogs::message(text, title, style);
+        return ScriptedDialogs::showMessage(text, title, style, details);
     }
-    bool armed = true;
 };
 
 TEST_F(Connecting, AnErrorOnTheWayStillRestoresCursorAndLink) {

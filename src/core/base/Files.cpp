@@ -9,13 +9,17 @@
 #include <QSaveFile>
 
 bool AppendTextLine(const QString& fileName, const QString& line) {
+    return AppendLine(fileName, AnsiCodePage::encode(line));
+}
+
+bool AppendLine(const QString& fileName, const QByteArray& line) {
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return false;
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError(
             QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = AnsiCodePage::encode(line) + "\r\n";
+    const QByteArray bytes = line + "\r\n";
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw EInOutError(
             QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, file.errorString()));

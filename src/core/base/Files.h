@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// Appends one line and a line break in the ANSI code page, creating the folder when missing.
-// False when the folder cannot be created; EInOutError when the file cannot be written.
+// Appends one encoded line and a line break, creating the folder when missing. False when the
+// folder cannot be created; EInOutError when the file cannot be written.
+bool AppendLine(const QString& fileName, const QByteArray& line);
+// The same for a text in the ANSI code page.
 bool AppendTextLine(const QString& fileName, const QString& line);
 // Replaces the file as a whole or not at all: a failed write leaves the old file as it was.
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes);

@@ -34,8 +34,10 @@ struct FileDialogRequest {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // Returns the pressed button (MsgResult).
-    virtual int message(const QString& text, const QString& title, int style) = 0;
+    // Shows a message box and returns the pressed button (MsgResult). The detailed text, when
+    // there is one, stays folded under the text until the user opens it. An error or warning
+    // box also leaves one line in the day's log, so that the log tells what the user saw.
+    int message(const QString& text, const QString& title, int style, const QString& details = {});
     // The text as typed, or nothing when the dialog was cancelled.
     virtual std::optional<QString> password(const QString& title, const QString& instruction) = 0;
     // The chosen path, or an empty text when cancelled.
@@ -45,4 +47,7 @@ public:
     // The dialogs in force; the owner installs them and removes them (nullptr) before it dies.
     static Dialogs& current();
     static void install(Dialogs* dialogs);
+
+protected:
+    virtual int showMessage(const QString& text, const QString& title, int style, const QString& details) = 0;
 };

@@ -60,7 +60,8 @@ std::optional<QString> ScriptedDialogs::takeAnswer() {
     return answer;
 }
 
-int ScriptedDialogs::message(const QString& text, const QString& title, int style) {
+int ScriptedDialogs::showMessage(const QString& text, const QString& title, int style,
+                                 const QString& details) {
     int result = MsgResult::Ok;
     if ((style & 0xF) == MsgStyle::YesNo) {
         // Callers act only on Yes, so only a plain "yes" may give it; "<cancel>" or a misplaced
@@ -70,7 +71,11 @@ int ScriptedDialogs::message(const QString& text, const QString& title, int styl
             answer ? answer->trimmed().compare("yes", Qt::CaseInsensitive) == 0 : yesWhenAnswersRunOut_;
         result = yes ? MsgResult::Yes : MsgResult::No;
     }
-    record({{"kind", "message"}, {"style", style}, {"title", title}, {"text", text}, {"result", result}});
+    QJsonObject entry{
+        {"kind", "message"}, {"style", style}, {"title", title}, {"text", text}, {"result", result}};
+    if (!details.isEmpty())
+        entry.insert("details", details);
+    record(entry);
     return result;
 }
 

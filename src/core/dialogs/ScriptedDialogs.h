@@ -33,10 +33,12 @@ public:
     std::vector<QJsonObject> messages() const;
     size_t pendingAnswers() const { return answers_.size(); }
 
-    int message(const QString& text, const QString& title, int style) override;
     std::optional<QString> password(const QString& title, const QString& instruction) override;
     QString openFile(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
+
+protected:
+    int showMessage(const QString& text, const QString& title, int style, const QString& details) override;
 
 private:
     std::optional<QString> takeAnswer();

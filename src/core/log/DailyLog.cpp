@@ -1,7 +1,24 @@
 #include "log/DailyLog.h"
 
+#include "base/AnsiCodePage.h"
 #include "base/AppPaths.h"
 #include "base/Files.h"
+
+QByteArray EncodeLogText(const QString& text) {
+#ifdef Q_OS_WIN
+    return AnsiCodePage::encode(text);
+#else
+    return text.toUtf8();
+#endif
+}
+
+QString DecodeLogText(const QByteArray& bytes) {
+#ifdef Q_OS_WIN
+    return AnsiCodePage::decode(bytes);
+#else
+    return QString::fromUtf8(bytes);
+#endif
+}
 
 QString LogTimeStamp(const QDateTime& when) {
     return when.toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
@@ -20,5 +37,5 @@ bool WriteLogFileLine(const QString& text) {
 }
 
 bool WriteLogFileLine(const QString& text, const QDateTime& when) {
-    return AppendTextLine(AppPaths::logDir() + DailyLogFileName(when.date()), LogLine(when, text));
+    return AppendLine(AppPaths::logDir() + DailyLogFileName(when.date()), EncodeLogText(LogLine(when, text)));
 }

@@ -7,7 +7,11 @@
 QString LogTimeStamp(const QDateTime& when);
 QString LogLine(const QDateTime& when, const QString& text);
 QString DailyLogFileName(const QDate& day);
-// Appends one line to the day's file in the ANSI code page; creates the folder when missing.
+// The day's file is read where it was written: in UTF-8, the system's own code page, except on
+// Windows, whose tools read the ANSI code page.
+QByteArray EncodeLogText(const QString& text);
+QString DecodeLogText(const QByteArray& bytes);
+// Appends one line to the day's file; creates the folder when missing.
 // Returns false (and writes nothing) when the folder cannot be created; a file that cannot be
 // opened or written raises EInOutError.
 bool WriteLogFileLine(const QString& text);

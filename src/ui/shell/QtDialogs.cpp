@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QTranslator>
 
-int QtDialogs::message(const QString& text, const QString& title, int style) {
+int QtDialogs::showMessage(const QString& text, const QString& title, int style, const QString& details) {
     QMessageBox box(parent_);
     box.setWindowTitle(title);
     // Texts carry "\r" line breaks of their own; the box wants "\n". Plain text always: a file
@@ -17,6 +17,7 @@ int QtDialogs::message(const QString& text, const QString& title, int style) {
     shown.replace("\r\n", "\n").replace('\r', '\n');
     box.setTextFormat(Qt::PlainText);
     box.setText(shown);
+    box.setDetailedText(details);
     switch (style & 0xF0) {
     case MsgStyle::Error:
         box.setIcon(QMessageBox::Critical);
@@ -60,12 +61,18 @@ QString QtDialogs::toQtFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList result;
     for (int i = 0; i + 1 < parts.size(); i += 2)
-        result << parts[i];
+        result << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
     return result.join(";;");
 }
 
+namespace {
+// The dialog filters by the patterns and shows the labels as they are written.
+const QFileDialog::Options LabelsOnly = QFileDialog::HideNameFilterDetails;
+} // namespace
+
 QString QtDialogs::openFile(const FileDialogRequest& request) {
-    return QFileDialog::getOpenFileName(parent_, QString(), request.folder, toQtFilter(request.filter));
+    return QFileDialog::getOpenFileName(parent_, QString(), request.folder, toQtFilter(request.filter),
+                                        nullptr, LabelsOnly);
 }
 
 QString QtDialogs::saveFile(const FileDialogRequest& request) {
@@ -74,5 +81,5 @@ QString QtDialogs::saveFile(const FileDialogRequest& request) {
         start = QDir(request.folder).filePath(request.proposed);
     // The program asks about replacing a file itself.
     return QFileDialog::getSaveFileName(parent_, QString(), start, toQtFilter(request.filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+                                        LabelsOnly | QFileDialog::DontConfirmOverwrite);
 }
