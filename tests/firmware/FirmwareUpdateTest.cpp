@@ -341,3 +341,56 @@ TEST_F(FirmwareUpdateProcedure, AnImageThatCannotBeTakenLeavesTheReaderUntouched
         EXPECT_FALSE(fake().touched());
     }
 }
+
+namespace {
+// Calls the wait off at its n-th question (0: never) and notes the time left it was told.
+class CancellingHost : public RecordingHost {
+public:
+    explicit CancellingHost(int cancelAt) : cancelAt_(cancelAt) {}
+    std::vector<int> asked;
+
+    bool waitCancelled(int millisecondsLeft) override {
+        asked.push_back(millisecondsLeft);
+        return cancelAt_ > 0 && int(asked.size()) >= cancelAt_;
+    }
+
+private:
+    int cancelAt_;
+};
+} // namespace
+
+// The two waits can be called off; the reader is then untouched: no bootloader operation, no
+// erase. Once the bootloader answered nobody is asked any more.
+TEST_F(FirmwareUpdateProcedure, WaitsCanBeCalledOffBeforeTheErase) {
+    const QString cancelled = "Ожидание отменено, прошивка считывателя не изменялась";
+    struct Case {
+        const char* name;
+        int applicationPolls, bootloaderPolls, cancelAt;
+        FirmwareUpdateEnd end;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {
+        {"while the reader is still plugged in", 5, 0, 2, FirmwareUpdateEnd::Cancelled, {600000, 599800}},
+        {"while waiting for the bootloader", 0, 5, 3, FirmwareUpdateEnd::Cancelled, {600000, 599800, 599600}},
+        {"not asked for", 1, 2, 0, FirmwareUpdateEnd::Flashed, {600000, 599800, 599600}},
+        {"bootloader already there", 0, 0, 1, FirmwareUpdateEnd::Flashed, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetFakeBootloader();
+        fake().applicationPolls = c.applicationPolls;
+        fake().bootloaderPolls = c.bootloaderPolls;
+        CancellingHost cancelling(c.cancelAt);
+
+        EXPECT_EQ(FlashFirmware(*link, imageFile(patternImage(10)), cancelling), c.end);
+
+        EXPECT_EQ(cancelling.asked, c.asked);
+        if (c.end == FirmwareUpdateEnd::Cancelled) {
+            EXPECT_TRUE(fake().calls.empty()) << "the reader is left as it was";
+            EXPECT_EQ(cancelling.lines.back(), grey(cancelled));
+            EXPECT_TRUE(cancelling.progress.empty());
+        } else {
+            EXPECT_EQ(std::count(fake().calls.begin(), fake().calls.end(), "EarseFlashApp"), 1);
+        }
+    }
+}

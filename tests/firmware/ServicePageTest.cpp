@@ -1,6 +1,5 @@
 #include "service/ServicePage.h"
 #include "FakeBootloader.h"
-#include "base/AnsiCodePage.h"
 #include "context/ReaderContext.h"
 #include "firmware/FirmwareUpdate.h"
 #include "log/DailyLog.h"
@@ -142,21 +141,27 @@ TEST_F(ServicePage, TheUpdateButtonFollowsTheTypedFileName) {
     writeFile("relative.bin", 10);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(programDir.path());
+    const QString empty = writeFile("empty.bin", 0);
+    const QString large = writeFile("large.bin", FirmwareUpdate::MaxImageSize + 1);
+    // A file that cannot be flashed keeps the button off, and its tooltip says why.
     struct NameCase {
         QString typed;
-        bool enabled;
+        QString refusal; // empty: the button is enabled
     };
-    const std::vector<NameCase> cases{{text, true},
-                                      {"relative.bin", true},
-                                      {programPath("missing.bin"), false},
-                                      {folder, false},
-                                      {"", false}};
+    const std::vector<NameCase> cases{{text, "Файл прошивки должен иметь расширение .bin"},
+                                      {"relative.bin", ""},
+                                      {programPath("missing.bin"), "Файл прошивки не найден"},
+                                      {folder, "Файл прошивки не найден"},
+                                      {empty, "Файл прошивки пуст"},
+                                      {large, "Файл прошивки больше 2080768 байт"},
+                                      {"", "Выберите файл прошивки"}};
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         page->edUpdateFileName->setText(c.typed);
-        EXPECT_EQ(page->btnUpdateFirmware->isEnabled(), c.enabled);
+        EXPECT_EQ(page->btnUpdateFirmware->isEnabled(), c.refusal.isEmpty());
+        EXPECT_EQ(page->btnUpdateFirmware->toolTip(), c.refusal);
     }
-    // The name of an existing file that is no image still flashes nothing.
+    // The action refuses such a file all the same.
     update(text);
     EXPECT_FALSE(fake().touched());
     QDir::setCurrent(previous);
@@ -186,13 +191,16 @@ TEST_F(ServicePage, ASuccessfulUpdateKeepsTheWindowLockedThenReturnsToTheDisconn
     EXPECT_EQ(page->edUpdateFileName->text(), "");
     EXPECT_EQ(page->lbFirmwareVersion->text(), "");
     EXPECT_EQ(page->pbmUpdateFirmware->value(), 0);
-    EXPECT_TRUE(buttonsEnabled());
+    // The field is empty now: the update button waits for a file.
+    EXPECT_TRUE(form->btnConnect->isEnabled() && form->btnClose->isEnabled() &&
+                page->btnSelectUpdateFile->isEnabled());
+    EXPECT_FALSE(page->btnUpdateFirmware->isEnabled());
     EXPECT_TRUE(form->PagerMain->tabBar()->isEnabled());
     EXPECT_FALSE(form->firmware().Updating());
     // The log went into the day's file as plain lines.
     QFile dailyLog(dailyLogPath());
     ASSERT_TRUE(dailyLog.open(QIODevice::ReadOnly));
-    const QString logged = AnsiCodePage::decode(dailyLog.readAll());
+    const QString logged = DecodeLogText(dailyLog.readAll());
     EXPECT_TRUE(logged.contains(" > Отключите считыватель\r\n"));
     EXPECT_TRUE(logged.contains(" > Записано 130 байт\r\n"));
 }
@@ -210,9 +218,20 @@ TEST_F(ServicePage, AFailedUpdateShowsItsErrorAndKeepsTheLogInFront) {
     EXPECT_EQ(messages[0]["text"].toString(), "В процессе обновления прошивки считывателя произошла ошибка!\r"
                                               "Проверьте подключение и повторите попытку.");
     EXPECT_TRUE(logInFront());
+    // The failure in red, then what to do next: the reader waits in its bootloader.
     const QTextBlock last = page->mUpdateFirmwareLog->document()->lastBlock();
-    EXPECT_TRUE(last.text().endsWith(" > Превышено время ожидания удаления старой прошивки"));
-    EXPECT_EQ(last.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
+    const QTextBlock failure = last.previous().previous();
+    EXPECT_TRUE(last.previous().text().endsWith(" > Считыватель остался в режиме обновления."));
+    EXPECT_TRUE(failure.text().endsWith(" > Превышено время ожидания удаления старой прошивки"));
+    EXPECT_EQ(failure.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_TRUE(last.text().endsWith(" > Подключите USB кабель и снова нажмите \"Обновить прошивку\""))
+        << last.text().toStdString();
+    // The support engineer finds the box in the day's log.
+    QFile dailyLog(dailyLogPath());
+    ASSERT_TRUE(dailyLog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DecodeLogText(dailyLog.readAll())
+                    .contains(" > [Ошибка!] В процессе обновления прошивки считывателя произошла ошибка! "
+                              "Проверьте подключение и повторите попытку.\r\n"));
     EXPECT_EQ(page->edUpdateFileName->text(), file);
     EXPECT_EQ(page->pbmUpdateFirmware->value(), 0);
     EXPECT_TRUE(buttonsEnabled());
@@ -262,7 +281,7 @@ TEST_F(ServicePage, ChoosingAFileWhileDisconnectedAsksTheReaderForItsFirmware) {
         ASSERT_EQ(dialogs.records().size(), 1u);
         const auto request = dialogs.records()[0];
         EXPECT_EQ(request["kind"].toString(), "open-file");
-        EXPECT_EQ(request["filter"].toString(), "Файлы обновления прошивки (*.bin)|*.bin");
+        EXPECT_EQ(request["filter"].toString(), "Файлы обновления прошивки|*.bin");
         // No firmware folder: the program's folder.
         EXPECT_EQ(request["folder"].toString(), QDir::toNativeSeparators(programDir.path() + "/"));
         EXPECT_EQ(page->edUpdateFileName->text(), image);
@@ -362,4 +381,47 @@ TEST_F(ServicePage, TheWindowCanNeitherBeClosedNorSwitchedDuringAnUpdate) {
     // No password was asked, only the final box shown.
     ASSERT_EQ(dialogs.records().size(), 1u);
     EXPECT_EQ(dialogs.records()[0]["text"].toString(), "Прошивка считывателя успешно обновлена!");
+}
+
+// The wait for the reader shows the time it may still last and can be called off: nothing is
+// erased, the window says so and unlocks.
+TEST_F(ServicePage, TheWaitForTheReaderCanBeCalledOff) {
+    fake().applicationPolls = -1; // the reader is never unplugged
+    QStringList shownDuringWait;
+    form->firmware().Sleep = [&](int) {
+        shownDuringWait << page->pbmUpdateFirmware->format();
+        if (!page->btnCancelWait->isHidden() && shownDuringWait.size() == 3)
+            page->btnCancelWait->click();
+    };
+
+    update(writeFile("new.bin", 130));
+
+    ASSERT_EQ(shownDuringWait.size(), 3);
+    EXPECT_EQ(shownDuringWait[0], "Ожидание считывателя: осталось 10:00");
+    EXPECT_TRUE(fake().calls.empty()) << "nothing was erased";
+    const auto messages = dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["style"].toInt(), 64);
+    EXPECT_EQ(messages[0]["text"].toString(),
+              "Обновление прошивки отменено, прошивка считывателя не изменялась.");
+    EXPECT_TRUE(page->mUpdateFirmwareLog->document()->lastBlock().text().endsWith(
+        " > Ожидание отменено, прошивка считывателя не изменялась"));
+    EXPECT_TRUE(page->btnCancelWait->isHidden());
+    EXPECT_EQ(page->pbmUpdateFirmware->format(), "%p%");
+    EXPECT_TRUE(buttonsEnabled());
+    EXPECT_FALSE(form->firmware().Updating());
+}
+
+// Once the reader is back in its bootloader there is nothing to call off.
+TEST_F(ServicePage, NoCancelOnceTheReaderIsInItsBootloader) {
+    bool offeredAfterTheWait = false;
+    form->firmware().Sleep = [&](int) {
+        if (!fake().calls.empty() && !page->btnCancelWait->isHidden())
+            offeredAfterTheWait = true;
+        page->btnCancelWait->click(); // too late: the update goes on
+    };
+    update(writeFile("new.bin", 130));
+    EXPECT_FALSE(offeredAfterTheWait);
+    EXPECT_EQ(fake().flash, image(130));
+    EXPECT_EQ(dialogs.messages().at(0)["text"].toString(), "Прошивка считывателя успешно обновлена!");
 }

@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/AppPaths.h"
 #include "base/ScopeExit.h"
+#include "dialogs/Dialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "reader/ReaderLink.h"
 
@@ -194,7 +195,12 @@ Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, 
     if (!operation)
         return Refused();
     try {
-        if (!RunFirmwareUpdate(*link_, fileName, host))
+        const FirmwareUpdateEnd end = FlashFirmware(*link_, fileName, host);
+        if (end == FirmwareUpdateEnd::Cancelled)
+            return {FailureKind::Cancelled,
+                    QStringLiteral("Обновление прошивки отменено, прошивка считывателя не изменялась."),
+                    QStringLiteral("Информация"), MsgStyle::Information};
+        if (end == FirmwareUpdateEnd::Failed)
             return Outcome::Error(
                 FailureKind::Reader,
                 QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка!\r"
@@ -207,8 +213,8 @@ Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, 
     } catch (const std::exception& e) {
         return Outcome::Error(
             FailureKind::Reader,
-            QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка: ") +
-                QString::fromUtf8(e.what()) + QStringLiteral("!"));
+            QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка: ") + ErrorText(e) +
+                QStringLiteral("!"));
     }
     host.sleep(AfterUpdatePause);
     makerMark = session_.WriteProductKey(MakerMark);

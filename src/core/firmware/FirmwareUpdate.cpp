@@ -38,8 +38,13 @@ public:
         host_.processEvents();
         QByteArray image = ReadFirmwareImage(fileName);
 
-        if (!waitForBootloader())
+        if (!waitForBootloader()) {
+            if (cancelled_) {
+                log(QStringLiteral("Ожидание отменено, прошивка считывателя не изменялась"));
+                return false;
+            }
             return fail(QStringLiteral("Превышено время ожидания подключения считывателя"));
+        }
         log(QStringLiteral("Считыватель подключен"));
         phaseDone(0);
 
@@ -96,6 +101,8 @@ private:
     bool waitForBootloader() {
         int budget = PollBudget;
         while (budget > 0 && link_.DeviceInitCommunicate(100, 0) == 0) {
+            if (callOff(budget))
+                return false;
             if (!host_.lastLogLine().contains(UnplugLine))
                 log(UnplugLine);
             host_.sleep(PollInterval);
@@ -105,10 +112,17 @@ private:
         while (budget > 0) {
             if (link_.USBHidInitCommunicate() == 0)
                 return true;
+            if (callOff(budget))
+                return false;
             host_.sleep(PollInterval);
             --budget;
         }
         return false;
+    }
+
+    bool callOff(int budget) {
+        cancelled_ = host_.waitCancelled(budget * PollInterval);
+        return cancelled_;
     }
 
     bool writeImage(QByteArray& image) {
@@ -146,6 +160,10 @@ private:
 
     void log(const QString& text) { host_.addLogLine(text, false); }
 
+public:
+    bool cancelled() const { return cancelled_; }
+
+private:
     void phaseDone(int progress) {
         host_.setProgress(progress);
         host_.sleep(PhasePause);
@@ -153,6 +171,7 @@ private:
 
     ReaderLink& link_;
     FirmwareUpdateHost& host_;
+    bool cancelled_ = false;
 };
 } // namespace
 
@@ -172,5 +191,12 @@ QByteArray ReadFirmwareImage(const QString& fileName) {
 }
 
 bool RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host) {
-    return Procedure(link, host).run(fileName);
+    return FlashFirmware(link, fileName, host) == FirmwareUpdateEnd::Flashed;
+}
+
+FirmwareUpdateEnd FlashFirmware(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host) {
+    Procedure procedure(link, host);
+    if (procedure.run(fileName))
+        return FirmwareUpdateEnd::Flashed;
+    return procedure.cancelled() ? FirmwareUpdateEnd::Cancelled : FirmwareUpdateEnd::Failed;
 }

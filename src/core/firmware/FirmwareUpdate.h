@@ -33,7 +33,12 @@ public:
     virtual std::uint32_t tickCount() = 0;
     virtual void sleep(int milliseconds) = 0;
     virtual void processEvents() = 0;
+    // Asked at every poll of the two waits before the erase, with the time the wait may still
+    // last: true ends the update there, with the reader untouched. Never asked after the erase.
+    virtual bool waitCancelled(int /*millisecondsLeft*/) { return false; }
 };
+
+enum class FirmwareUpdateEnd { Flashed, Failed, Cancelled };
 
 // The whole image file. An image that cannot be read completely, or that is larger than the
 // bootloader takes, raises an error.
@@ -44,3 +49,5 @@ QByteArray ReadFirmwareImage(const QString& fileName);
 // every step succeeded. The image is read before the reader is touched, so a file that cannot
 // be read raises its error with the reader untouched.
 bool RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host);
+// The same, telling a failure from a wait the host called off.
+FirmwareUpdateEnd FlashFirmware(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host);

@@ -30,7 +30,7 @@
 #include <QTimer>
 
 namespace {
-const QString UpdateFileFilter = QStringLiteral("Файлы обновления прошивки (*.bin)|*.bin");
+const QString UpdateFileFilter = QStringLiteral("Файлы обновления прошивки|*.bin");
 // The log's colours: grey text as the Windows palette has it (other platforms' disabled-text
 // greys are too light to read on white), failures in red.
 const QColor GreyText(109, 109, 109);
@@ -50,21 +50,41 @@ void ResponsiveSleep(int milliseconds) {
 // The update procedure on the page's log and progress bar.
 class PageUpdateHost : public FirmwareUpdateHost {
 public:
-    PageUpdateHost(TServicePage& page, const std::function<void(int)>& sleep) : page_(page), sleep_(sleep) {}
+    PageUpdateHost(TServicePage& page, const std::function<void(int)>& sleep, const bool& cancelRequested)
+        : page_(page), sleep_(sleep), cancelRequested_(cancelRequested) {}
 
     void clearLog() override { page_.mUpdateFirmwareLog->clear(); }
     void addLogLine(const QString& text, bool failure) override {
         AddLogLine(page_.mUpdateFirmwareLog, text, failure ? FailureColour : GreyText);
     }
     QString lastLogLine() const override { return page_.mUpdateFirmwareLog->document()->lastBlock().text(); }
-    void setProgress(int percent) override { page_.pbmUpdateFirmware->setValue(percent); }
+    void setProgress(int percent) override {
+        // The first progress comes once the reader is back in its bootloader: no more waiting.
+        if (!waitOver_) {
+            waitOver_ = true;
+            page_.endWait();
+        }
+        page_.pbmUpdateFirmware->setValue(percent);
+    }
     std::uint32_t tickCount() override { return std::uint32_t(QDeadlineTimer::current().deadline()); }
     void sleep(int milliseconds) override { sleep_(milliseconds); }
     void processEvents() override { QCoreApplication::processEvents(); }
+    bool waitCancelled(int millisecondsLeft) override {
+        if (cancelRequested_) {
+            page_.endWait();
+            return true;
+        }
+        page_.showWait((millisecondsLeft + 999) / 1000);
+        return false;
+    }
+    // The reader reached its bootloader: a failure from here on leaves it waiting there.
+    bool waitOver() const { return waitOver_; }
 
 private:
     TServicePage& page_;
     const std::function<void(int)>& sleep_;
+    const bool& cancelRequested_;
+    bool waitOver_ = false;
 };
 } // namespace
 
@@ -78,6 +98,7 @@ TFirmwareController::TFirmwareController(ReaderContext& context, WindowShell& sh
             Guarded([this] { edUpdateFileNameChange(); }));
     connect(page_->btnUpdateFirmware, &QPushButton::clicked, this,
             Guarded([this] { btnUpdateFirmwareClick(); }));
+    connect(page_->btnCancelWait, &QPushButton::clicked, this, [this] { waitCancelRequested_ = true; });
     edUpdateFileNameChange();
 }
 
@@ -87,13 +108,27 @@ QString TFirmwareController::expandedFileName() const {
 }
 
 bool TFirmwareController::IsAcceptedImageFile(const QString& fileName) {
+    return ImageFileRefusal(fileName).isEmpty();
+}
+
+QString TFirmwareController::ImageFileRefusal(const QString& fileName) {
     const QFileInfo file(fileName);
-    return file.isFile() && hasImageExtension(file) &&
-           IsValueInRange(FileSizeOf(fileName), 1, FirmwareUpdate::MaxImageSize);
+    if (fileName.isEmpty() || !file.isFile())
+        return QStringLiteral("Файл прошивки не найден");
+    if (!hasImageExtension(file))
+        return QStringLiteral("Файл прошивки должен иметь расширение .bin");
+    const qint64 size = FileSizeOf(fileName);
+    if (size < 1)
+        return QStringLiteral("Файл прошивки пуст");
+    if (size > FirmwareUpdate::MaxImageSize)
+        return QStringLiteral("Файл прошивки больше %1 байт").arg(FirmwareUpdate::MaxImageSize);
+    return {};
 }
 
 void TFirmwareController::SetUpdateFileName(const QString& fileName) {
     page_->edUpdateFileName->setText(fileName);
+    // A long path shows its start, where the folders tell which image it is.
+    page_->edUpdateFileName->setCursorPosition(0);
 }
 
 void TFirmwareController::btnSelectUpdateFileClick() {
@@ -106,7 +141,7 @@ void TFirmwareController::btnSelectUpdateFileClick() {
     const QFileInfo file(chosen);
     if (chosen.isEmpty() || !file.isFile() || !hasImageExtension(file))
         return;
-    page_->edUpdateFileName->setText(ShortPathName(file.absoluteFilePath()));
+    SetUpdateFileName(ShortPathName(file.absoluteFilePath()));
     ResetInstruction();
     // A connected reader keeps what the page activation showed.
     if (context_.Connected())
@@ -126,8 +161,13 @@ void TFirmwareController::btnSelectUpdateFileClick() {
 }
 
 void TFirmwareController::edUpdateFileNameChange() {
-    // A running update keeps its button off, whatever the field shows.
-    page_->btnUpdateFirmware->setEnabled(!updating_ && QFileInfo(expandedFileName()).isFile());
+    // A running update keeps its button off, whatever the field shows. A file that cannot be
+    // flashed keeps it off too, and the button's tooltip says why.
+    const QString name = page_->edUpdateFileName->text();
+    const QString refusal =
+        name.isEmpty() ? QStringLiteral("Выберите файл прошивки") : ImageFileRefusal(expandedFileName());
+    page_->btnUpdateFirmware->setEnabled(!updating_ && refusal.isEmpty());
+    page_->btnUpdateFirmware->setToolTip(refusal);
 }
 
 void TFirmwareController::Activate() {
@@ -140,6 +180,19 @@ void TFirmwareController::Activate() {
         page_->showVariant(255, 255);
     }
     edUpdateFileNameChange();
+}
+
+// The last lines of a failed update tell the technician what to do next; short, so that they
+// show whole beside the time stamps.
+void TFirmwareController::logWhatToDoNext(bool inBootloader) {
+    const QStringList lines =
+        inBootloader
+            ? QStringList{QStringLiteral("Считыватель остался в режиме обновления."),
+                          QStringLiteral("Подключите USB кабель и снова нажмите \"Обновить прошивку\"")}
+            : QStringList{QStringLiteral("Считыватель не появился в режиме обновления."),
+                          QStringLiteral("Нажмите \"Обновить прошивку\" и переподключите USB кабель")};
+    for (const QString& line : lines)
+        AddLogLine(page_->mUpdateFirmwareLog, line, GreyText);
 }
 
 void TFirmwareController::ResetInstruction() {
@@ -158,9 +211,8 @@ void TFirmwareController::setUpdating(bool updating) {
     page_->btnSelectUpdateFile->setEnabled(!updating);
     page_->edUpdateFileName->setReadOnly(updating);
     shell_.LockProcedures(updating);
-    // Afterwards the four buttons are enabled again, the update button too (pressed without an
-    // accepted file it does nothing).
-    page_->btnUpdateFirmware->setEnabled(!updating);
+    page_->endWait();
+    edUpdateFileNameChange();
 }
 
 bool TFirmwareController::btnUpdateFirmwareClick() {
@@ -180,7 +232,8 @@ bool TFirmwareController::btnUpdateFirmwareClick() {
     });
     BusyCursor busy;
 
-    PageUpdateHost host(*page_, Sleep);
+    waitCancelRequested_ = false;
+    PageUpdateHost host(*page_, Sleep, waitCancelRequested_);
     Outcome makerMark;
     const Outcome flashed = context_.Flash(fileName, host, makerMark);
     if (flashed.kind == FailureKind::Busy)
@@ -192,6 +245,8 @@ bool TFirmwareController::btnUpdateFirmwareClick() {
         shell_.SetDisconnectedState();
         return makerMark.ok();
     }
+    if (flashed.kind == FailureKind::Reader)
+        logWhatToDoNext(host.waitOver());
     Reported(flashed);
     // The reader has left its application (unless the image itself could not be used): a window
     // that was connected must not look it.

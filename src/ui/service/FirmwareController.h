@@ -37,13 +37,17 @@ public:
 
     // ".bin" in any case, 1 to 2080768 bytes.
     static bool IsAcceptedImageFile(const QString& fileName);
+    // Why the file cannot be flashed, or nothing when it can.
+    static QString ImageFileRefusal(const QString& fileName);
 
 private:
     QString expandedFileName() const;
     void setUpdating(bool updating);
+    void logWhatToDoNext(bool inBootloader);
 
     ReaderContext& context_;
     WindowShell& shell_;
     TServicePage* page_; // owned by the page's content area
     bool updating_ = false;
+    bool waitCancelRequested_ = false;
 };

@@ -1,7 +1,10 @@
 #include "service/ServicePage.h"
 
+#include "widgets/ButtonPadding.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -41,8 +44,10 @@ void TServicePage::buildContent(QWidget* content) {
     auto* grid = new QGridLayout(info);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
-    grid->addWidget(new QLabel(QStringLiteral("Текущая версия прошивки:"), info), 0, 0);
+    auto* versionLabel = new QLabel(QStringLiteral("Текущая версия прошивки:"), info);
+    grid->addWidget(versionLabel, 0, 0);
     lbFirmwareVersion = new QLabel(info);
+    versionLabel->setBuddy(lbFirmwareVersion);
     lbFirmwareVersion->setObjectName("lbFirmwareVersion");
     lbFirmwareVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = lbFirmwareVersion->font();
@@ -50,16 +55,20 @@ void TServicePage::buildContent(QWidget* content) {
     lbFirmwareVersion->setFont(bold);
     grid->addWidget(lbFirmwareVersion, 0, 1, 1, 2);
 
-    grid->addWidget(new QLabel(QStringLiteral("Имя файла:"), info), 1, 0);
+    auto* fileLabel = new QLabel(QStringLiteral("Имя файла:"), info);
+    grid->addWidget(fileLabel, 1, 0);
     edUpdateFileName = new QLineEdit(info);
+    fileLabel->setBuddy(edUpdateFileName);
     edUpdateFileName->setObjectName("edUpdateFileName");
     grid->addWidget(edUpdateFileName, 1, 1);
     btnSelectUpdateFile = new QPushButton(QStringLiteral("Выбрать"), info);
     btnSelectUpdateFile->setObjectName("btnSelectUpdateFile");
+    PadButtonText(btnSelectUpdateFile);
     grid->addWidget(btnSelectUpdateFile, 1, 2);
 
     btnUpdateFirmware = new QPushButton(QStringLiteral("Обновить прошивку"), info);
     btnUpdateFirmware->setObjectName("btnUpdateFirmware");
+    PadButtonText(btnUpdateFirmware);
     grid->addWidget(btnUpdateFirmware, 2, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(info);
@@ -85,8 +94,10 @@ void TServicePage::buildContent(QWidget* content) {
     pnlUpdateFirmwareShowLog->setObjectName("pnlUpdateFirmwareShowLog");
     auto* logLayout = new QVBoxLayout(pnlUpdateFirmwareShowLog);
     logLayout->setContentsMargins(0, 0, 0, 0);
-    logLayout->addWidget(new QLabel(QStringLiteral("Журнал обновления:"), pnlUpdateFirmwareShowLog));
+    auto* logLabel = new QLabel(QStringLiteral("Журнал обновления:"), pnlUpdateFirmwareShowLog);
+    logLayout->addWidget(logLabel);
     mUpdateFirmwareLog = new QTextEdit(pnlUpdateFirmwareShowLog);
+    logLabel->setBuddy(mUpdateFirmwareLog);
     mUpdateFirmwareLog->setObjectName("mUpdateFirmwareLog");
     mUpdateFirmwareLog->setReadOnly(true);
     mUpdateFirmwareLog->setLineWrapMode(QTextEdit::NoWrap);
@@ -96,7 +107,14 @@ void TServicePage::buildContent(QWidget* content) {
     pbmUpdateFirmware->setObjectName("pbmUpdateFirmware");
     pbmUpdateFirmware->setRange(0, 100);
     pbmUpdateFirmware->setValue(0);
-    logLayout->addWidget(pbmUpdateFirmware);
+    btnCancelWait = new QPushButton(QStringLiteral("Отменить ожидание"), pnlUpdateFirmwareShowLog);
+    btnCancelWait->setObjectName("btnCancelWait");
+    PadButtonText(btnCancelWait);
+    btnCancelWait->hide();
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(pbmUpdateFirmware, 1);
+    progressRow->addWidget(btnCancelWait);
+    logLayout->addLayout(progressRow);
     pnlUpdateFirmware->addWidget(pnlUpdateFirmwareShowLog);
 
     layout->addWidget(pnlUpdateFirmware, 1);
@@ -124,4 +142,16 @@ void TServicePage::showVariant(int bodyType, int hidKeyboard) {
     const ReaderPicture::Variant shown = ReaderPicture::variantOf(bodyType, hidKeyboard);
     for (ReaderPicture* picture : pictures_)
         picture->setVisible(picture->variant() == shown);
+}
+
+void TServicePage::showWait(int secondsLeft) {
+    pbmUpdateFirmware->setFormat(QStringLiteral("Ожидание считывателя: осталось %1:%2")
+                                     .arg(secondsLeft / 60)
+                                     .arg(secondsLeft % 60, 2, 10, QLatin1Char('0')));
+    btnCancelWait->show();
+}
+
+void TServicePage::endWait() {
+    btnCancelWait->hide();
+    pbmUpdateFirmware->setFormat(QStringLiteral("%p%"));
 }

@@ -29,6 +29,13 @@ public:
     QWidget* pnlUpdateFirmwareShowLog = nullptr;
     QTextEdit* mUpdateFirmwareLog = nullptr;
     QProgressBar* pbmUpdateFirmware = nullptr;
+    // Shown while the update waits for the reader; ends the wait before anything is erased.
+    QPushButton* btnCancelWait = nullptr;
+
+    // The wait for the reader: the time it may still last on the progress bar, and its cancel.
+    void showWait(int secondsLeft);
+    // The bar shows the progress again, without the cancel.
+    void endWait();
 
     // The picture of a body type and keypad flag; the blank device when they select none.
     void showVariant(int bodyType, int hidKeyboard);
