@@ -9,6 +9,8 @@ packages=(
     nlohmann-json3-dev libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev
     xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool
+    # The full-width colon of the firmware log's "Время обновления：" line.
+    fonts-droid-fallback
 )
 
 missing=()

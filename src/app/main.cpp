@@ -12,6 +12,7 @@
 #include "shell/QtDialogs.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -27,7 +28,8 @@ bool InstallerStarted(TSelfUpdate& selfUpdate, const QStringList& arguments) {
 int main(int argc, char* argv[]) {
     GuardedApplication app(argc, argv);
 
-    // Standard button texts in Russian.
+    // Standard button texts in Russian, and the standard dialogs' dates, sizes and file types too.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTranslator qtTranslator;
     if (QtDialogs::loadButtonTexts(qtTranslator))
         app.installTranslator(&qtTranslator);

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 const QString Ask = "Утилита настройки";
@@ -84,6 +85,26 @@ protected:
     }
 
     void openMenu() { emit control<QMenu>("pmReadConf")->aboutToShow(); }
+
+    // A click on the drop-down button, then the menu's first entry, as a person loads a file.
+    void loadThroughTheButton() {
+        auto* menu = control<QMenu>("pmReadConf");
+        bool shown = false;
+        bool picked = false;
+        QTimer::singleShot(0, menu, [&] {
+            shown = menu->isVisible();
+            menu->hide();
+            control<QAction>("miLoadConfFromFile")->trigger();
+            picked = true;
+        });
+        click("bntLoadConfFromFile");
+        for (int i = 0; i < 200 && !picked; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(shown) << "the click opens the menu";
+        ASSERT_TRUE(picked);
+    }
+    // The detailed text of the message box recorded at the index, absent when there is none.
+    QJsonValue details(std::size_t index) const { return dialogs.messages().at(index).value("details"); }
     QAction* defaultEntry() { return control<QAction>("miLoadDefaultConf"); }
 };
 
@@ -208,13 +229,14 @@ TEST_F(ConfigFileWindow, LoadOfTheReadersOwnConfiguration) {
             reader().faults[{131, 1}].status = 5;
         dialogs.addAnswer(file);
         dialogs.addAnswer(c.answer);
-        click("bntLoadConfFromFile");
+        loadThroughTheButton();
 
         EXPECT_EQ(dialogs.records()[0].value("filter").toString(),
                   "Файлы конфигурации KavroQR (*_KavroQRVE.conf)|*_KavroQRVE.conf");
         auto shown = boxes();
         ASSERT_GE(shown.size(), 1u);
         EXPECT_EQ(shown.front(), (Box{Identical, Ask, 36}));
+        EXPECT_TRUE(details(0).isUndefined()) << "nothing changes, nothing to tell";
         if (c.writeFails)
             shown.erase(shown.begin() + 1); // the device block's own error box
         EXPECT_EQ(std::vector<Box>(shown.begin() + 1, shown.end()), c.after);
@@ -252,7 +274,7 @@ TEST_F(ConfigFileWindow, LoadOfADifferentConfiguration) {
     dialogs.clearRecords();
     dialogs.addAnswer(file);
     dialogs.addAnswer("yes");
-    click("bntLoadConfFromFile");
+    loadThroughTheButton();
     EXPECT_EQ(boxes(), (std::vector<Box>{{Differs, Ask, 36}, {LoadedAndWritten, Info, 64}}));
     EXPECT_EQ(reader().blocks[131][11], 2);
     EXPECT_EQ(reader().blocks[129][0], 34);
@@ -488,4 +510,41 @@ TEST_F(ConfigFileWindow, SimpleDefaultWithAFailingReader) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         form->SetDisconnectedState();
     }
+}
+
+// The questions before a write tell what the write changes, old → new, by the pages' labels;
+// the question itself stays as it was.
+TEST_F(ConfigFileWindow, QuestionAndDefaultTellWhatChanges) {
+    installShippedArchive("E");
+    connectIn(modeDeveloper);
+    const int wiegandBefore = form->QRReader()->FWiegandFormat;
+    ASSERT_NE(wiegandBefore, 34);
+    QJsonObject config = exportedObject();
+    config["Baud"] = 2;
+    config["WiegandFormat"] = 34;
+    const QString file = writeFile("other_KavroQRVE.conf", compact(config));
+    dialogs.addAnswer("no");
+    form->configFiles().LoadConfFromFile(file);
+    EXPECT_EQ(boxes().front(), (Box{Differs, Ask, 36}));
+    EXPECT_EQ(details(0).toString(),
+              QStringLiteral("Cкорость передачи: 0 → 2\nWiegand формат: %1 → 34").arg(wiegandBefore));
+
+    // The factory default tells what it changed in its closing box, and nothing once the reader
+    // holds it already.
+    form->SetDisconnectedState();
+    reader().blocks[129][0] = 66;
+    reader().blocks[129][1] = 40;
+    connectIn(modeDeveloper);
+    openMenu();
+    defaultEntry()->trigger();
+    ASSERT_EQ(boxes(), (std::vector<Box>{{DefaultWritten, Info, 64}}));
+    const QStringList lines = details(0).toString().split(u'\n');
+    EXPECT_TRUE(lines.contains("Wiegand формат: 66 → 26")) << details(0).toString().toStdString();
+    EXPECT_TRUE(lines.contains("Ширина импульса: 40 → 5"));
+
+    dialogs.clearRecords();
+    openMenu();
+    defaultEntry()->trigger();
+    ASSERT_EQ(boxes(), (std::vector<Box>{{DefaultWritten, Info, 64}}));
+    EXPECT_TRUE(details(0).isUndefined());
 }

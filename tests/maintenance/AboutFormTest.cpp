@@ -78,14 +78,17 @@ TEST(AboutForm, Layout) {
     for (const QString& label : Labels)
         EXPECT_LT(grid->fontMetrics().horizontalAdvance(label), grid->columnWidth(0)) << label.toStdString();
     EXPECT_GE(grid->columnWidth(1), 258);
-    for (int row = 0; row < grid->rowCount(); ++row)
-        EXPECT_EQ(grid->rowHeight(row), 20) << row;
+    // Rows of at least 20 pixels, each tall enough for its text.
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        EXPECT_GE(grid->rowHeight(row), 20) << row;
+        EXPECT_GT(grid->rowHeight(row), grid->fontMetrics().height()) << row;
+    }
     EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     // Every row fits without scrolling.
     EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_GE(grid->viewport()->height(), 10 * 20);
+    EXPECT_GE(grid->viewport()->height(), 10 * grid->rowHeight(0));
     const auto* title = about.findChild<QLabel*>("lbTitle");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "О программе");

@@ -1,6 +1,8 @@
 #include "PagesHarness.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <functional>
 
 namespace {
@@ -300,10 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"FileIdentifier", modeDeveloper, [](TParameterPages& p) { p.edtCPUCardEFID->setText("x1"); },
                  "btnWriteCard", "'x1'"},
         // Numbers the block bytes cannot hold are refused, never sent wrapped (300 would be 44).
-        BadValue{"RS485AddressOverAByte", modeDeveloper, [](TParameterPages& p) { p.edtRSAddress->setText("300"); },
-                 "btnWriteConfDev", "'300'"},
-        BadValue{"RS485AddressNegative", modeDeveloper, [](TParameterPages& p) { p.edtRSAddress->setText("-1"); },
-                 "btnWriteConfDev", "'-1'"},
+        BadValue{"RS485AddressOverAByte", modeDeveloper,
+                 [](TParameterPages& p) { p.edtRSAddress->setText("300"); }, "btnWriteConfDev", "'300'"},
+        BadValue{"RS485AddressNegative", modeDeveloper,
+                 [](TParameterPages& p) { p.edtRSAddress->setText("-1"); }, "btnWriteConfDev", "'-1'"},
         BadValue{"FileIdentifierOverTwoBytes", modeDeveloper,
                  [](TParameterPages& p) { p.edtCPUCardEFID->setText("65536"); }, "btnWriteCard", "'65536'"},
         BadValue{"MFKeyPair", modeDeveloper,
@@ -363,4 +365,36 @@ TEST_F(PageCommands, AWrittenValueIsWhatTheNextConnectShows) {
     EXPECT_EQ(pages().sePulseWidth2->value(), 61);
     EXPECT_EQ(pages().cmbWiegandFormat2->currentText(), "Wiegand 44");
     EXPECT_FALSE(pages().btnWriteConfDev2->isEnabled());
+}
+
+// A number box emptied or holding no number counts as its lower bound, both in what is written
+// and in what the box shows once it takes the text; never as the value it had before.
+TEST_F(PageCommands, AnEmptiedNumberBoxCountsAsItsLowerBound) {
+    struct Case {
+        const char* typed;
+        bool taken; // the box took the text (focus left it) before the write
+        int width, interval;
+    };
+    const Case cases[] = {{"", false, 1, 0}, {"x", false, 1, 0}, {"", true, 1, 0}, {"77", false, 77, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.taken ? " taken" : ""));
+        reader().blocks[129][1] = 30;
+        reader().blocks[129][2] = 30;
+        connectIn(modeDeveloper);
+        for (QSpinBox* number : {pages().sePulseWidth, pages().sePulseInterval}) {
+            number->setValue(number->minimum() + 9);
+            number->findChild<QLineEdit*>()->setText(number == pages().sePulseWidth ? c.typed : "");
+            if (c.taken)
+                number->interpretText();
+        }
+        if (c.taken) {
+            EXPECT_EQ(pages().sePulseWidth->value(), c.width);
+        }
+        EXPECT_TRUE(pages().btnWriteWiegand->isEnabled());
+        click("btnWriteWiegand");
+        EXPECT_EQ(reader().blocks[129][1], c.width);
+        EXPECT_EQ(reader().blocks[129][2], c.interval);
+        form->SetDisconnectedState();
+        dialogs.clearRecords();
+    }
 }

@@ -6,29 +6,29 @@
 namespace {
 using K = ConfigProperty::Kind;
 
-constexpr ConfigProperty integer(const char* name, std::uint8_t TQRReader::*field) {
-    return {name, K::Integer, nullptr, field};
+constexpr ConfigProperty integer(const char* name, std::uint8_t TQRReader::*field, const char* label) {
+    return {name, K::Integer, nullptr, field, label};
 }
 
 const std::array<ConfigProperty, 18> Properties = {{
-    {"ProductKey", K::Text, &TQRReader::FProductKey, nullptr},
-    integer("Baud", &TQRReader::FBaud),
-    integer("WiegandFormat", &TQRReader::FWiegandFormat),
-    integer("WiegandPulseWidth", &TQRReader::FWiegandPulseWidth),
-    integer("WiegandPulseInterval", &TQRReader::FWiegandPulseInterval),
-    integer("WiegandOutputFormat", &TQRReader::FWiegandOutputFormat),
-    integer("WiegandWhetherToCheck", &TQRReader::FWiegandWhetherToCheck),
-    integer("QRRepeatSwipeTime", &TQRReader::FQRRepeatSwipeTime),
-    integer("ContentSartbyte", &TQRReader::FContentSartbyte),
-    integer("ContentLength", &TQRReader::FContentLength),
-    integer("ContentOrder", &TQRReader::FContentOrder),
-    integer("FourByteCardSartbyte", &TQRReader::FFourByteCardSartbyte),
-    integer("FourByteCardLength", &TQRReader::FFourByteCardLength),
-    integer("FourByteCardOrder", &TQRReader::FFourByteCardOrder),
-    integer("EightByteCardSartbyte", &TQRReader::FEightByteCardSartbyte),
-    integer("EightByteCardLength", &TQRReader::FEightByteCardLength),
-    integer("EightByteCardOrder", &TQRReader::FEightByteCardOrder),
-    integer("KeyLight", &TQRReader::FKeyLight),
+    {"ProductKey", K::Text, &TQRReader::FProductKey, nullptr, "Производитель"},
+    integer("Baud", &TQRReader::FBaud, "Cкорость передачи"),
+    integer("WiegandFormat", &TQRReader::FWiegandFormat, "Wiegand формат"),
+    integer("WiegandPulseWidth", &TQRReader::FWiegandPulseWidth, "Ширина импульса"),
+    integer("WiegandPulseInterval", &TQRReader::FWiegandPulseInterval, "Интервал импульсов"),
+    integer("WiegandOutputFormat", &TQRReader::FWiegandOutputFormat, "Выходной формат"),
+    integer("WiegandWhetherToCheck", &TQRReader::FWiegandWhetherToCheck, "Четность"),
+    integer("QRRepeatSwipeTime", &TQRReader::FQRRepeatSwipeTime, "Повторное считывание"),
+    integer("ContentSartbyte", &TQRReader::FContentSartbyte, "Данные: Начальный байт"),
+    integer("ContentLength", &TQRReader::FContentLength, "Данные: Длина"),
+    integer("ContentOrder", &TQRReader::FContentOrder, "Данные: Порядок байтов"),
+    integer("FourByteCardSartbyte", &TQRReader::FFourByteCardSartbyte, "4-байтовая карта: Начальный байт"),
+    integer("FourByteCardLength", &TQRReader::FFourByteCardLength, "4-байтовая карта: Длина"),
+    integer("FourByteCardOrder", &TQRReader::FFourByteCardOrder, "4-байтовая карта: Порядок байтов"),
+    integer("EightByteCardSartbyte", &TQRReader::FEightByteCardSartbyte, "8-байтовая карта: Начальный байт"),
+    integer("EightByteCardLength", &TQRReader::FEightByteCardLength, "8-байтовая карта: Длина"),
+    integer("EightByteCardOrder", &TQRReader::FEightByteCardOrder, "8-байтовая карта: Порядок байтов"),
+    integer("KeyLight", &TQRReader::FKeyLight, "Подсветка клавиш"),
 }};
 } // namespace
 

@@ -95,6 +95,7 @@ struct ConfigProperty {
     Kind kind;
     QString TQRReader::*text;         // Kind::Text
     std::uint8_t TQRReader::*integer; // Kind::Integer
+    const char* label;                // the setting's label on the developer pages (UTF-8)
 };
 
 std::span<const ConfigProperty> ConfigurationProperties();

@@ -47,11 +47,8 @@ Outcome PlanConfigurationFile(const ReaderContext& context, const QString& fileN
             return Outcome::Error(FailureKind::Input,
                                   QStringLiteral("В процессе чтения конфигурации из файла ") +
                                       quoted(fileName) + QStringLiteral(" произошла ошибка!"));
-    } catch (const AppError& e) {
-        return Outcome::Error(FailureKind::Input, ImportFailed + QStringLiteral(": ") + e.message() + u'!');
     } catch (const std::exception& e) {
-        return Outcome::Error(FailureKind::Input,
-                              ImportFailed + QStringLiteral(": ") + QString::fromUtf8(e.what()) + u'!');
+        return Outcome::Error(FailureKind::Input, ImportFailed + QStringLiteral(": ") + ErrorText(e) + u'!');
     }
     return Outcome::Success();
 }
@@ -75,7 +72,15 @@ std::vector<ConfigurationChange> ConfigurationChanges(const TQRReader& before, c
         const QString old = valueText(before, property);
         const QString now = valueText(after, property);
         if (old != now)
-            changes.push_back({QString::fromLatin1(property.name), old, now});
+            changes.push_back(
+                {QString::fromLatin1(property.name), QString::fromUtf8(property.label), old, now});
     }
     return changes;
+}
+
+QString ConfigurationChangesText(const TQRReader& before, const TQRReader& after) {
+    QStringList lines;
+    for (const ConfigurationChange& change : ConfigurationChanges(before, after))
+        lines << change.label + QStringLiteral(": ") + change.before + QStringLiteral(" → ") + change.after;
+    return lines.join(u'\n');
 }

@@ -20,6 +20,7 @@ struct ConfigurationPlan {
 // One configuration property the plan changes, by its key.
 struct ConfigurationChange {
     QString name;
+    QString label; // as the developer pages show it
     QString before;
     QString after;
 };
@@ -36,3 +37,5 @@ Outcome ReadFactoryDefault(const ReaderContext& context, QString& text);
 bool FactoryDefaultAvailable(const ReaderContext& context);
 // The configuration properties whose values differ, in the properties' order.
 std::vector<ConfigurationChange> ConfigurationChanges(const TQRReader& before, const TQRReader& after);
+// The changes one a line, "label: old → new"; empty when nothing changes.
+QString ConfigurationChangesText(const TQRReader& before, const TQRReader& after);

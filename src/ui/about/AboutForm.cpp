@@ -95,8 +95,10 @@ TfrmAbout::TfrmAbout(const VersionInfo& info, const QString& programFile, QWidge
     sgInfo->setColumnWidth(0, labelWidth);
     sgInfo->setColumnWidth(1, 258);
     sgInfo->horizontalHeader()->setStretchLastSection(true);
-    sgInfo->verticalHeader()->setMinimumSectionSize(20);
-    sgInfo->verticalHeader()->setDefaultSectionSize(20);
+    // Rows of 20 pixels, taller where the font in force needs it: no row cuts its text.
+    const int rowHeight = std::max(20, sgInfo->fontMetrics().height() + 6);
+    sgInfo->verticalHeader()->setMinimumSectionSize(rowHeight);
+    sgInfo->verticalHeader()->setDefaultSectionSize(rowHeight);
     sgInfo->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sgInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgInfo->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -104,7 +106,7 @@ TfrmAbout::TfrmAbout(const VersionInfo& info, const QString& programFile, QWidge
     sgInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgInfo->setWordWrap(false);
-    sgInfo->setFixedHeight(10 * 20 + 2 * sgInfo->frameWidth());
+    sgInfo->setFixedHeight(10 * rowHeight + 2 * sgInfo->frameWidth());
 
     btnClose = new QPushButton(QStringLiteral("Закрыть"), this);
     btnClose->setObjectName("btnClose");

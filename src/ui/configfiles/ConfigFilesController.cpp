@@ -38,8 +38,6 @@ TConfigFilesController::TConfigFilesController(ReaderContext& context, TPagesCon
     : context_(context), pages_(pages), view_(view) {
     connect(&view_.bntSaveConfIntoFile, &QPushButton::clicked, this,
             Guarded([this] { bntSaveConfIntoFileClick(); }));
-    connect(&view_.bntLoadConfFromFile, &QToolButton::clicked, this,
-            Guarded([this] { bntLoadConfFromFileClick(); }));
     connect(&view_.btSaveDefaultConf, &QPushButton::clicked, this,
             Guarded([this] { btSaveDefaultConfClick(); }));
     connect(&view_.miLoadConfFromFile, &QAction::triggered, this,
@@ -106,7 +104,8 @@ bool TConfigFilesController::LoadConfFromFile(const QString& FileName) {
 
     if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
                                "считыватель?"),
-                ToolTitle, MsgStyle::AskQuestion) == MsgResult::Yes) {
+                ToolTitle, MsgStyle::AskQuestion,
+                ConfigurationChangesText(*context_.QRReader(), plan.proposed)) == MsgResult::Yes) {
         if (!Reported(context_.Write(Group::All, plan.proposed))) {
             ShowError(ImportFailed, QStringLiteral("Ошибка!"));
             return false;
@@ -135,12 +134,14 @@ bool TConfigFilesController::miLoadDefaultConfClick() {
         ShowError(DefaultImportFailed, QStringLiteral("Ошибка!"));
         return false;
     }
+    // What the default changed, told once it is in the reader.
+    const QString changes = ConfigurationChangesText(*record, plan.proposed);
     if (!Reported(context_.Write(Group::All, plan.proposed))) {
         ShowError(ImportFailed + u'!', QStringLiteral("Ошибка!"));
         return false;
     }
     pages_.FillControlsFromReader(pgAll, true);
-    ShowInfo(DefaultWritten, QStringLiteral("Информация"));
+    ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);
     return true;
 }
 
@@ -173,12 +174,13 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         ShowError(DefaultImportFailed, QStringLiteral("Ошибка!"));
         return;
     }
+    const QString changes = ConfigurationChangesText(*context_.QRReader(), plan.proposed);
     const bool written = bool(context_.Write(Group::All, plan.proposed));
     if (written)
         pages_.FillControlsFromReader(pgAll, true);
     busy.restore();
     if (written)
-        ShowInfo(DefaultWritten, QStringLiteral("Информация"));
+        ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);
     else
         ShowError(QStringLiteral("В процессе записи конфигурации произошла ошибка!\rПроверьте подключение "
                                  "считывателя и повторите попытку."),

@@ -1,6 +1,8 @@
 // How the parameter pages are laid out: every page is a column of frames, each frame a grid of
 // label, field and unit, so labels and fields line up across the frames of a page.
 #include "pages/ParameterPages.h"
+#include "widgets/ButtonPadding.h"
+#include "widgets/LowerBoundSpinBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,6 +59,13 @@ QLabel* makeLabel(const QString& text, int tag, QWidget* parent) {
     return label;
 }
 
+// A label that names its field to screen readers.
+QLabel* buddyLabel(const QString& text, int tag, QWidget* parent, QWidget* field) {
+    QLabel* label = makeLabel(text, tag, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 QComboBox* makeList(const char* name, const QStringList& items, QWidget* parent) {
     auto* list = named(new QComboBox(parent), name);
     list->addItems(items);
@@ -67,7 +76,7 @@ QComboBox* makeList(const char* name, const QStringList& items, QWidget* parent)
 }
 
 QSpinBox* makeNumber(const char* name, int low, int high, QWidget* parent) {
-    auto* number = named(new QSpinBox(parent), name);
+    auto* number = named(new LowerBoundSpinBox(parent), name);
     number->setRange(low, high);
     number->setFixedWidth(FieldWidth);
     return number;
@@ -98,7 +107,7 @@ QLineEdit* makeInformation(const char* name, QWidget* parent) {
 
 QPushButton* makeButton(const char* name, const QString& text, int tag, QWidget* parent) {
     auto* button = named(new QPushButton(text, parent), name);
-    button->setMinimumWidth(ButtonWidth);
+    PadButtonText(button, ButtonWidth);
     setTag(button, tag);
     return button;
 }
@@ -164,6 +173,8 @@ public:
     }
 
     void add(QLabel* label, QWidget* field, std::initializer_list<QWidget*> trailing = {}) {
+        // Screen readers name the field by its label.
+        label->setBuddy(field);
         grid_->addWidget(label, row_, 0);
         // A field without a unit may reach into the unit column when its items are long.
         grid_->addWidget(field, row_, 1, 1, trailing.size() > 0 ? 1 : 2, Qt::AlignLeft);
@@ -297,9 +308,11 @@ void TParameterPages::buildDevicePage(QWidget* content) {
     bntSaveConfIntoFile = makeButton("bntSaveConfIntoFile", "Сохранить конфигурацию в файл", 0, content);
     bntLoadConfFromFile = named(new QToolButton(content), "bntLoadConfFromFile");
     bntLoadConfFromFile->setText("Считать конфигурацию из файла");
-    bntLoadConfFromFile->setPopupMode(QToolButton::MenuButtonPopup);
+    // A click anywhere on the button opens the menu; its first entry loads a file.
+    bntLoadConfFromFile->setPopupMode(QToolButton::InstantPopup);
     bntLoadConfFromFile->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bntLoadConfFromFile->setMinimumHeight(bntSaveConfIntoFile->sizeHint().height());
+    PadButtonText(bntLoadConfFromFile);
     pmReadConf = named(new QMenu(bntLoadConfFromFile), "pmReadConf");
     miLoadConfFromFile = named(pmReadConf->addAction("Считать конфигурацию из файла"), "miLoadConfFromFile");
     miLoadDefaultConf =
@@ -386,19 +399,19 @@ void TParameterPages::buildCardPage(QWidget* content) {
     seStartByte = makeNumber("seStartByte", 0, 8, frame);
     seStartBlock->setFixedWidth(ShortField);
     seStartByte->setFixedWidth(ShortField);
-    keys->addWidget(makeLabel("ID каталога:", tag, frame), 0, 0);
+    keys->addWidget(buddyLabel("ID каталога:", tag, frame, edtCPUCardDFID), 0, 0);
     keys->addWidget(edtCPUCardDFID, 0, 1);
     keys->addWidget(makeLabel("(Hex)", tag, frame), 0, 2);
-    keys->addWidget(makeLabel("Начальный блок:", tag, frame), 0, 4);
+    keys->addWidget(buddyLabel("Начальный блок:", tag, frame, seStartBlock), 0, 4);
     keys->addWidget(seStartBlock, 0, 5);
-    keys->addWidget(makeLabel("ID файла:", tag, frame), 1, 0);
+    keys->addWidget(buddyLabel("ID файла:", tag, frame, edtCPUCardEFID), 1, 0);
     keys->addWidget(edtCPUCardEFID, 1, 1);
     keys->addWidget(makeLabel("(Dec)", tag, frame), 1, 2);
-    keys->addWidget(makeLabel("Начальный байт:", tag, frame), 1, 4);
+    keys->addWidget(buddyLabel("Начальный байт:", tag, frame, seStartByte), 1, 4);
     keys->addWidget(seStartByte, 1, 5);
-    keys->addWidget(makeLabel("CPU ключ:", tag, frame), 2, 0);
+    keys->addWidget(buddyLabel("CPU ключ:", tag, frame, edtCPUUserKey), 2, 0);
     keys->addWidget(edtCPUUserKey, 2, 1, 1, 6, Qt::AlignLeft);
-    keys->addWidget(makeLabel("MF ключ:", tag, frame), 3, 0);
+    keys->addWidget(buddyLabel("MF ключ:", tag, frame, edtMFUserKey), 3, 0);
     keys->addWidget(edtMFUserKey, 3, 1, 1, 6, Qt::AlignLeft);
     keys->setColumnMinimumWidth(3, 24);
     keys->setColumnStretch(6, 1);
@@ -419,6 +432,8 @@ void TParameterPages::buildCardPage(QWidget* content) {
         check = named(new QCheckBox(caption, frame), checkName);
         list = makeList(listName, ReportItems, frame);
         list->setFixedWidth(ListWidth);
+        // The check box stands where a label would; the list takes its caption as its name.
+        list->setAccessibleName(caption);
         types->addWidget(check, row, col);
         types->addWidget(list, row, col + 1);
     };
@@ -431,7 +446,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
     cmbPriorChoice->setMinimumWidth(0);
     cmbPriorChoice->setMaximumWidth(QWIDGETSIZE_MAX);
     cmbPriorChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    types->addWidget(makeLabel("Выбор приоритета:", tag, frame), 2, 0);
+    types->addWidget(buddyLabel("Выбор приоритета:", tag, frame, cmbPriorChoice), 2, 0);
     types->addWidget(cmbPriorChoice, 2, 1, 1, 2, Qt::AlignLeft);
     cbNFCSwitch = named(new QCheckBox("Включение NFC", frame), "cbNFCSwitch");
     types->addWidget(cbNFCSwitch, 2, 3, 1, 2);

@@ -2,6 +2,9 @@
 
 #include "base/AppError.h"
 
+#include <QSpinBox>
+#include <algorithm>
+
 int StrToInt(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
@@ -20,4 +23,10 @@ int StrToIntInRange(const QString& text, int low, int high) {
 
 QString NoSelectionMessage(const QString& caption) {
     return QStringLiteral("Не выбрано значение в списке \"%1\"").arg(caption);
+}
+
+int NumberBoxValue(const QSpinBox& number) {
+    bool ok = false;
+    const int typed = number.locale().toInt(number.cleanText(), &ok);
+    return ok ? std::clamp(typed, number.minimum(), number.maximum()) : number.minimum();
 }

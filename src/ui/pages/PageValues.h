@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSpinBox;
+
 // Conversions of page texts into record values. Each raises EConvertError with a message that
 // names the text it could not take, so that nothing is sent to the reader.
 
@@ -12,3 +14,6 @@ int StrToInt(const QString& text);
 int StrToIntInRange(const QString& text, int low, int high);
 // The message for a list with codes that has no selection.
 QString NoSelectionMessage(const QString& caption);
+// What a number box stands for: its text as typed, clamped to its range; an emptied text or one
+// that is not a number counts as the lower bound (the box itself would keep its last value).
+int NumberBoxValue(const QSpinBox& number);

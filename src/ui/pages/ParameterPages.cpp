@@ -151,7 +151,7 @@ void TParameterPages::connectChangeHandlers() {
             if (auto* list = qobject_cast<QComboBox*>(binding.control))
                 connect(list, &QComboBox::currentIndexChanged, this, handler);
             else if (auto* number = qobject_cast<QSpinBox*>(binding.control))
-                connect(number, &QSpinBox::valueChanged, this, handler);
+                connect(number, &QSpinBox::textChanged, this, handler);
             else if (auto* text = qobject_cast<QLineEdit*>(binding.control))
                 connect(text, &QLineEdit::textChanged, this, handler);
         }
@@ -257,7 +257,7 @@ void TParameterPages::collect(const PageDescription& page, TQRReader& record) co
             break;
         }
         case BindingKind::Number:
-            setFieldValue(record, binding.field, static_cast<QSpinBox*>(control)->value());
+            setFieldValue(record, binding.field, NumberBoxValue(*static_cast<QSpinBox*>(control)));
             break;
         case BindingKind::HexText:
             // The pairs the reader will take must be hexadecimal before anything is sent.
@@ -281,7 +281,7 @@ QString TParameterPages::valueText(const QWidget* control) {
     if (auto* list = qobject_cast<const QComboBox*>(control))
         return QString::number(list->currentIndex());
     if (auto* number = qobject_cast<const QSpinBox*>(control))
-        return QString::number(number->value());
+        return QString::number(NumberBoxValue(*number));
     if (auto* text = qobject_cast<const QLineEdit*>(control))
         return text->text();
     if (auto* check = qobject_cast<const QCheckBox*>(control))

@@ -13,8 +13,10 @@
 #include "service/FirmwareController.h"
 #include "shell/Guarded.h"
 #include "unattended/UnattendedRunController.h"
+#include "widgets/ButtonPadding.h"
 #include "widgets/ControlGroups.h"
 #include "widgets/HorizontalTabStyle.h"
+#include "widgets/LinkIcons.h"
 #include "widgets/ReaderPicture.h"
 
 #include <QApplication>
@@ -214,12 +216,12 @@ QWidget* TMainForm::buildBottomBar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    btnConnect = new QPushButton(QStringLiteral("Подключиться"), bar);
+    btnConnect = new QPushButton(ConnectIcon(), QStringLiteral("Подключиться"), bar);
     btnConnect->setObjectName("btnConnect");
-    btnConnect->setMinimumWidth(140);
+    PadButtonText(btnConnect, 140);
     btnClose = new QPushButton(QStringLiteral("Закрыть"), bar);
     btnClose->setObjectName("btnClose");
-    btnClose->setMinimumWidth(140);
+    PadButtonText(btnClose, 140);
     row->addWidget(btnConnect);
     row->addWidget(btnClose);
     return bar;
@@ -305,6 +307,7 @@ void TMainForm::SetDisconnectedStateKeepingService() {
 void TMainForm::showDisconnected(bool resetService) {
     context_->Disconnect();
     btnConnect->setText(QStringLiteral("Подключиться"));
+    btnConnect->setIcon(ConnectIcon());
     const bool developer = DeveloperMode() == modeDeveloper;
     SetControlsFlag({tsConfig}, !developer, QStringLiteral("TabVisible"));
     SetControlsFlag({tsDeviceMain, tsReadCardSetting, tsWiegandAndQR}, developer,
@@ -343,6 +346,7 @@ void TMainForm::ShowConnectedState() {
     if (alreadyActive)
         pages_->PagerMainChange();
     btnConnect->setText(QStringLiteral("Отключиться"));
+    btnConnect->setIcon(DisconnectIcon());
 }
 
 void TMainForm::FillControlsFromReader(TPageGroup Group, bool TakeSnapshot) {
