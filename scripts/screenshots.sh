@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Screenshots of the parameter pages, connected to the virtual reader, in the simple and the
-# developer mode, saved into docs/screenshots/. Builds nothing: it runs the KavroQR of the given
+# developer mode, and of the boxes and dialogs on the way, saved into docs/screenshots/. Builds nothing: it runs the KavroQR of the given
 # program folder (default: the demo build of ./scripts/run.sh) under Xvfb and drives it with
 # xdotool like a technician would: Ctrl+Shift+Insert and the developer password for the
 # developer mode, "Подключиться", then each tab. Dialogs are answered by the recording script.
 #
 #   ./scripts/screenshots.sh [program-folder]
 #   KAVROQR_DEVELOPER_PASSWORD  the developer password of that build (default: the demo's)
+#   KAVROQR_SERVICE_PASSWORD    the service password of that build (default: the demo's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -73,6 +74,94 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
         wait "$pid" 2>/dev/null || true
     done
 ' _ "$program_dir" "$out" "$work" "${KAVROQR_DEVELOPER_PASSWORD:-kavro-dev}"
+
+# The boxes and dialogs as a person sees them: no recording script, keys and clicks only. The
+# reader takes its time to come back for an update and refuses its erase, so the update's wait,
+# its cancel and a failure show.
+printf '{"Baud":2,"WiegandFormat":34,"WiegandPulseWidth":12}' > "$work/site_KavroQRVE.conf"
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    set -euo pipefail
+    program_dir=$1 out=$2 work=$3 developer=$4 service=$5
+
+    click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.8; }
+    # The dialogs open over the window, which sits at the top left of the screen.
+    shoot() { import -window root -crop "${2:-920}x600+0+0" "$out/$1.png"; echo "  $out/$1.png"; }
+    # Keys go where the pointer is: onto the newest window of that title.
+    point() { xdotool mousemove --window "$(xdotool search --sync --onlyvisible --name "$1" | tail -n 1)" 30 30; sleep 0.3; }
+
+    rm -f "$work/reader.json"
+    KAVROQR_SIM_STATE=$work/reader.json KAVROQR_SIM_REPLUG_POLLS=100 KAVROQR_SIM_FAULTS=erase=-13 \
+        "$program_dir/KavroQR" &
+    pid=$!
+    wid=$(xdotool search --sync --onlyvisible --name "Утилита настройки" | head -n 1)
+    sleep 1.5
+    echo "service page:"
+    xdotool mousemove --window "$wid" 450 300
+    xdotool key ctrl+shift+f
+    sleep 1.5
+    shoot "service-0-password"
+    point "Обслуживание"; xdotool type --delay 30 "$service"; xdotool key Return; sleep 1.5
+    shoot "service-1-page"
+    click 808 81; sleep 1.5
+    shoot "service-2-open-firmware"
+    xdotool key Escape; sleep 1
+    click 610 81
+    xdotool type --delay 5 "$program_dir/Data/Firmaware/KavroQR-VKE-sample.bin"
+    click 808 111; sleep 2
+    shoot "service-3-waiting"
+    click 818 538; sleep 1.5
+    shoot "service-4-cancelled"
+    point "Информация"; xdotool key Return; sleep 1
+    click 808 111; sleep 25
+    shoot "service-5-failed"
+    point "Ошибка"; xdotool key Return; sleep 1
+    shoot "service-6-failed-log"
+    xdotool mousemove --window "$wid" 450 300
+    xdotool key F1; sleep 1.5
+    shoot "about"
+    point "О программе"; xdotool key Escape; sleep 0.5
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+
+    # Once more with a reader that takes the image: the log as the flash ends.
+    KAVROQR_SIM_STATE=$work/reader.json "$program_dir/KavroQR" &
+    pid=$!
+    wid=$(xdotool search --sync --onlyvisible --name "Утилита настройки" | head -n 1)
+    sleep 1.5
+    xdotool mousemove --window "$wid" 450 300
+    xdotool key ctrl+shift+f
+    sleep 1.5
+    point "Обслуживание"; xdotool type --delay 30 "$service"; xdotool key Return; sleep 1.5
+    click 610 81
+    xdotool type --delay 5 "$program_dir/Data/Firmaware/KavroQR-VKE-sample.bin"
+    click 808 111; sleep 8
+    shoot "service-7-updated"
+    point "Информация"; xdotool key Return; sleep 0.5
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+
+    rm -f "$work/reader.json"
+    KAVROQR_SIM_STATE=$work/reader.json "$program_dir/KavroQR" &
+    pid=$!
+    wid=$(xdotool search --sync --onlyvisible --name "Утилита настройки" | head -n 1)
+    sleep 1.5
+    echo "developer mode, loading a configuration file:"
+    xdotool mousemove --window "$wid" 450 300
+    xdotool key ctrl+shift+Insert; sleep 1.5
+    point "Режим отладки"; xdotool type --delay 30 "$developer"; xdotool key Return; sleep 1.5
+    shoot "developer-mode-on"
+    point "Информация"; xdotool key Return; sleep 1
+    click 695 580; sleep 2
+    click 753 538; sleep 1
+    shoot "developer-4-load-menu" 940
+    click 760 560; sleep 1.5
+    shoot "developer-5-open-configuration"
+    xdotool type --delay 5 "$work/site_KavroQRVE.conf"; xdotool key Return; sleep 1.5
+    shoot "developer-6-load-question"
+    question=$(xdotool search --onlyvisible --name "Утилита настройки" | tail -n 1)
+    xdotool mousemove --window "$question" 310 62 click 1; sleep 1
+    shoot "developer-7-load-question-details"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+' _ "$program_dir" "$out" "$work" "${KAVROQR_DEVELOPER_PASSWORD:-kavro-dev}" \
+    "${KAVROQR_SERVICE_PASSWORD:-kavro-service}"
 
 echo "Dialogs shown on the way (none expected):"
 cat "$work"/dialogs-*.jsonl 2>/dev/null || true
