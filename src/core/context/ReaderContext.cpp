@@ -148,29 +148,16 @@ Outcome ReaderContext::Write(Group group, const TQRReader& values) {
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
+    using Write = Outcome (ReaderSession::*)(TQRReader*, TQRReader*);
+    using S = ReaderSession;
+    static const std::map<Group, Write> Writes = {
+        {Group::Simple, &S::WriteSimpleConfigParams}, {Group::Device, &S::WriteDeviceParams},
+        {Group::Wiegand, &S::WriteConnectionParams},  {Group::QR, &S::WriteQRParams},
+        {Group::Card, &S::WriteCardParams},           {Group::All, &S::WriteAllParams},
+    };
     TQRReader sent = values;
     TQRReader* follow = record_.get();
-    Outcome written;
-    switch (group) {
-    case Group::Simple:
-        written = session_.WriteSimpleConfigParams(&sent, follow);
-        break;
-    case Group::Device:
-        written = session_.WriteDeviceParams(&sent, follow);
-        break;
-    case Group::Wiegand:
-        written = session_.WriteConnectionParams(&sent, follow);
-        break;
-    case Group::QR:
-        written = session_.WriteQRParams(&sent, follow);
-        break;
-    case Group::Card:
-        written = session_.WriteCardParams(&sent, follow);
-        break;
-    case Group::All:
-        written = session_.WriteAllParams(&sent, follow);
-        break;
-    }
+    const Outcome written = (session_.*Writes.at(group))(&sent, follow);
     if (follow)
         emit recordChanged();
     return written;

@@ -2,16 +2,6 @@
 
 // An absent record does nothing: no frame is sent and nothing is reported.
 
-namespace {
-// The main record follows a write: it decodes the bytes the reader now holds.
-template <typename Decode>
-std::function<void(std::span<const std::uint8_t>)> FollowedBy(TQRReader* follow, Decode decode) {
-    if (!follow)
-        return nullptr;
-    return [follow, decode](std::span<const std::uint8_t> bytes) { decode(bytes, *follow); };
-}
-} // namespace
-
 Outcome ReaderSession::ReadDeviceParams(TQRReader* record) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);

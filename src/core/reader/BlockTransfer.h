@@ -76,3 +76,12 @@ Outcome ReadBlock(ReaderSession& session, const BlockProfile& profile,
 Outcome WriteBlock(ReaderSession& session, const BlockProfile& profile,
                    const std::function<void(std::span<std::uint8_t>)>& patch,
                    const std::function<void(std::span<const std::uint8_t>)>& sent = nullptr);
+
+// What a write hands its sent bytes to when a record follows it: the block's decoder into that
+// record; nothing without one.
+inline std::function<void(std::span<const std::uint8_t>)>
+FollowedBy(TQRReader* follow, void (*decode)(std::span<const std::uint8_t>, TQRReader&)) {
+    if (!follow)
+        return nullptr;
+    return [follow, decode](std::span<const std::uint8_t> bytes) { decode(bytes, *follow); };
+}

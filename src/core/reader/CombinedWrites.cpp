@@ -15,22 +15,17 @@ Outcome ReaderSession::WriteAllParams(TQRReader* record, TQRReader* follow) {
 Outcome ReaderSession::WriteSimpleConfigParams(TQRReader* record, TQRReader* follow) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
-    const auto follows = [follow](void (*decode)(std::span<const std::uint8_t>, TQRReader&)) {
-        return follow ? std::function<void(std::span<const std::uint8_t>)>(
-                            [follow, decode](auto bytes) { decode(bytes, *follow); })
-                      : nullptr;
-    };
     if (Outcome step = WriteBlock(
             *this, Blocks::Connection, [record](auto block) { ConnectionBlock::PatchSimple(*record, block); },
-            follows(ConnectionBlock::Decode));
+            FollowedBy(follow, ConnectionBlock::Decode));
         !step)
         return step;
     if (Outcome step = WriteBlock(
             *this, Blocks::Card, [record](auto block) { CardBlock::PatchSimple(*record, block); },
-            follows(CardBlock::Decode));
+            FollowedBy(follow, CardBlock::Decode));
         !step)
         return step;
     return WriteBlock(
         *this, Blocks::Device, [record](auto block) { DeviceBlock::PatchKeyLight(*record, block); },
-        follows(DeviceBlock::Decode));
+        FollowedBy(follow, DeviceBlock::Decode));
 }
