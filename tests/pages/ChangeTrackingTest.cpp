@@ -1,5 +1,6 @@
 #include "PagesHarness.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <functional>
 
@@ -176,4 +177,27 @@ TEST_F(ChangeTracking, SwitchingPagesWhileDisconnectedChangesNothing) {
     pages().btnWriteConfDev->setEnabled(false);
     form->PagerMain->setCurrentWidget(form->tsDeviceMain);
     EXPECT_FALSE(pages().btnWriteConfDev->isEnabled());
+}
+
+// Screen readers name each field by the label beside it, whatever the frame around it is called.
+TEST_F(ChangeTracking, FieldsAreNamedByTheirLabels) {
+    const std::pair<QWidget*, QString> fields[] = {
+        {pages().edtRSAddress, "RS485 адрес:"},
+        {pages().cmbBaud, "Cкорость передачи:"},
+        {pages().sePulseWidth, "Ширина импульса:"},
+        {pages().sePulseInterval2, "Интервал импульсов:"},
+        {pages().cmbRepeatSwipeTime, "Повторное считывание:"},
+        {pages().edtMFUserKey, "MF ключ:"},
+        {pages().seStartBlock, "Начальный блок:"},
+        {pages().cmbPriorChoice, "Выбор приоритета:"},
+        {pages().cmbCPUCard, "CPU карта"},
+        {pages().cmbContentLength, "Длина:"},
+        {form->firmware().view().edUpdateFileName, "Имя файла:"},
+    };
+    for (const auto& [field, label] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), label);
+    }
 }
