@@ -159,6 +159,8 @@ TEST_F(ReaderContextTest, AFilePlanKeepsWhatTheFileDoesNotCarry) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].name, "Baud");
     EXPECT_EQ(changes[0].after, "3");
+    EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), plan.proposed), "Cкорость передачи: 0 → 3");
+    EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), *context.QRReader()), "");
 
     const Outcome missing = PlanConfigurationFile(context, programPath("missing.conf"), plan);
     EXPECT_EQ(missing.kind, FailureKind::Input);

@@ -517,8 +517,8 @@ TEST_F(ConfigFileWindow, SimpleDefaultWithAFailingReader) {
 TEST_F(ConfigFileWindow, QuestionAndDefaultTellWhatChanges) {
     installShippedArchive("E");
     connectIn(modeDeveloper);
-    const int wiegandBefore = form->QRReader()->FWiegandFormat;
-    ASSERT_NE(wiegandBefore, 34);
+    const QString wiegandBefore = pages().cmbWiegandFormat->currentText();
+    ASSERT_NE(wiegandBefore, "Wiegand 34");
     QJsonObject config = exportedObject();
     config["Baud"] = 2;
     config["WiegandFormat"] = 34;
@@ -526,8 +526,12 @@ TEST_F(ConfigFileWindow, QuestionAndDefaultTellWhatChanges) {
     dialogs.addAnswer("no");
     form->configFiles().LoadConfFromFile(file);
     EXPECT_EQ(boxes().front(), (Box{Differs, Ask, 36}));
+    // Values as the pages show them; one that no list item stands for as the number it is.
+    EXPECT_EQ(pages().ShownValue(&TQRReader::FWiegandFormat, 99), "99");
+    EXPECT_EQ(pages().ShownValue(&TQRReader::FQRRepeatSwipeTime, 2), "1000 мс");
     EXPECT_EQ(details(0).toString(),
-              QStringLiteral("Cкорость передачи: 0 → 2\nWiegand формат: %1 → 34").arg(wiegandBefore));
+              QStringLiteral("Cкорость передачи: 115200 → 38400\nWiegand формат: %1 → Wiegand 34")
+                  .arg(wiegandBefore));
 
     // The factory default tells what it changed in its closing box, and nothing once the reader
     // holds it already.
@@ -539,7 +543,8 @@ TEST_F(ConfigFileWindow, QuestionAndDefaultTellWhatChanges) {
     defaultEntry()->trigger();
     ASSERT_EQ(boxes(), (std::vector<Box>{{DefaultWritten, Info, 64}}));
     const QStringList lines = details(0).toString().split(u'\n');
-    EXPECT_TRUE(lines.contains("Wiegand формат: 66 → 26")) << details(0).toString().toStdString();
+    EXPECT_TRUE(lines.contains("Wiegand формат: Wiegand 66 → Wiegand 26"))
+        << details(0).toString().toStdString();
     EXPECT_TRUE(lines.contains("Ширина импульса: 40 → 5"));
 
     dialogs.clearRecords();

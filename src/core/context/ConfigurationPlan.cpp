@@ -72,15 +72,19 @@ std::vector<ConfigurationChange> ConfigurationChanges(const TQRReader& before, c
         const QString old = valueText(before, property);
         const QString now = valueText(after, property);
         if (old != now)
-            changes.push_back(
-                {QString::fromLatin1(property.name), QString::fromUtf8(property.label), old, now});
+            changes.push_back({&property, QString::fromLatin1(property.name), old, now});
     }
     return changes;
 }
 
-QString ConfigurationChangesText(const TQRReader& before, const TQRReader& after) {
+QString ConfigurationChangesText(const TQRReader& before, const TQRReader& after,
+                                 const ShownConfigValue& shown) {
     QStringList lines;
-    for (const ConfigurationChange& change : ConfigurationChanges(before, after))
-        lines << change.label + QStringLiteral(": ") + change.before + QStringLiteral(" → ") + change.after;
+    for (const ConfigurationChange& change : ConfigurationChanges(before, after)) {
+        const QString old = shown ? shown(*change.property, before) : change.before;
+        const QString now = shown ? shown(*change.property, after) : change.after;
+        lines << QString::fromUtf8(change.property->label) + QStringLiteral(": ") + old +
+                     QStringLiteral(" → ") + now;
+    }
     return lines.join(u'\n');
 }

@@ -4,6 +4,7 @@
 #include "config/QRReader.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class ReaderContext;
@@ -19,8 +20,8 @@ struct ConfigurationPlan {
 
 // One configuration property the plan changes, by its key.
 struct ConfigurationChange {
+    const ConfigProperty* property;
     QString name;
-    QString label; // as the developer pages show it
     QString before;
     QString after;
 };
@@ -37,5 +38,8 @@ Outcome ReadFactoryDefault(const ReaderContext& context, QString& text);
 bool FactoryDefaultAvailable(const ReaderContext& context);
 // The configuration properties whose values differ, in the properties' order.
 std::vector<ConfigurationChange> ConfigurationChanges(const TQRReader& before, const TQRReader& after);
+// How a value reads to the user; by default the record's value as configuration texts carry it.
+using ShownConfigValue = std::function<QString(const ConfigProperty&, const TQRReader&)>;
 // The changes one a line, "label: old → new"; empty when nothing changes.
-QString ConfigurationChangesText(const TQRReader& before, const TQRReader& after);
+QString ConfigurationChangesText(const TQRReader& before, const TQRReader& after,
+                                 const ShownConfigValue& shown = {});

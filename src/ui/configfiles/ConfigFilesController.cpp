@@ -47,6 +47,17 @@ TConfigFilesController::TConfigFilesController(ReaderContext& context, TPagesCon
     connect(&view_.pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
 }
 
+// The changes by the pages' labels and as the pages show the values.
+QString TConfigFilesController::changesText(const TQRReader& before, const TQRReader& after) const {
+    const TParameterPages& pages = pages_.view();
+    return ConfigurationChangesText(
+        before, after, [&pages](const ConfigProperty& property, const TQRReader& record) {
+            return property.kind == ConfigProperty::Kind::Text
+                       ? record.*property.text
+                       : pages.ShownValue(property.integer, record.*property.integer);
+        });
+}
+
 void TConfigFilesController::bntSaveConfIntoFileClick() {
     const TQRReader* record = context_.QRReader();
     if (!context_.Connected() || !record)
@@ -105,7 +116,7 @@ bool TConfigFilesController::LoadConfFromFile(const QString& FileName) {
     if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
-                ConfigurationChangesText(*context_.QRReader(), plan.proposed)) == MsgResult::Yes) {
+                changesText(*context_.QRReader(), plan.proposed)) == MsgResult::Yes) {
         if (!Reported(context_.Write(Group::All, plan.proposed))) {
             ShowError(ImportFailed, QStringLiteral("Ошибка!"));
             return false;
@@ -135,7 +146,7 @@ bool TConfigFilesController::miLoadDefaultConfClick() {
         return false;
     }
     // What the default changed, told once it is in the reader.
-    const QString changes = ConfigurationChangesText(*record, plan.proposed);
+    const QString changes = changesText(*record, plan.proposed);
     if (!Reported(context_.Write(Group::All, plan.proposed))) {
         ShowError(ImportFailed + u'!', QStringLiteral("Ошибка!"));
         return false;
@@ -174,7 +185,7 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         ShowError(DefaultImportFailed, QStringLiteral("Ошибка!"));
         return;
     }
-    const QString changes = ConfigurationChangesText(*context_.QRReader(), plan.proposed);
+    const QString changes = changesText(*context_.QRReader(), plan.proposed);
     const bool written = bool(context_.Write(Group::All, plan.proposed));
     if (written)
         pages_.FillControlsFromReader(pgAll, true);

@@ -22,6 +22,8 @@ public:
     void pmReadConfPopup();
 
 private:
+    QString changesText(const TQRReader& before, const TQRReader& after) const;
+
     ReaderContext& context_;
     TPagesController& pages_;
     ConfigFileButtons view_;

@@ -277,6 +277,22 @@ void TParameterPages::collect(const PageDescription& page, TQRReader& record) co
     }
 }
 
+QString TParameterPages::ShownValue(std::uint8_t TQRReader::*field, int value) const {
+    for (const PageDescription* page : {&Device, &Wiegand, &QR, &Card}) {
+        for (const ControlBinding& binding : page->controls) {
+            const auto* bound = std::get_if<std::uint8_t TQRReader::*>(&binding.field);
+            if (!bound || *bound != field)
+                continue;
+            const auto* list = qobject_cast<const QComboBox*>(binding.control);
+            const int index = !list ? -1 : binding.kind == BindingKind::Coded ? list->findData(value) : value;
+            if (list && index >= 0 && index < list->count())
+                return list->itemText(index);
+            return QString::number(value);
+        }
+    }
+    return QString::number(value);
+}
+
 QString TParameterPages::valueText(const QWidget* control) {
     if (auto* list = qobject_cast<const QComboBox*>(control))
         return QString::number(list->currentIndex());

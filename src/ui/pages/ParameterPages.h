@@ -172,6 +172,9 @@ public:
     void SaveCardSnapshot() { saveSnapshot(Card); }
     // True when every control of the tag that the program has not hidden shows its snapshot.
     bool TaggedControlsUnchanged(int tag) const;
+    // How the developer pages show a value of the record field: a list's item text, a number
+    // box's number; the number itself where no list item stands for it.
+    QString ShownValue(std::uint8_t TQRReader::*field, int value) const;
 
     // Change handlers: a group's write button is enabled while the group differs from its snapshot.
     void edtRSAddressChange() { trackChanges(Device); }
