@@ -16,6 +16,9 @@
 
 #include <tlhelp32.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 void ShowInfo(const QString& text, const QString& title) {
     Dialogs::current().message(text, title, MsgStyle::Information);
@@ -97,7 +100,10 @@ bool IsValueInRange(qint64 value, qint64 low, qint64 high) {
     return low <= value && value <= high;
 }
 
-int CountProcesses(const QString& fileName) {
+namespace {
+// Running processes whose executable file name equals FileName; only those of this user when
+// OwnOnly (off Linux every process counts).
+int countProcesses(const QString& fileName, bool ownOnly) {
 #ifdef Q_OS_LINUX
     int count = 0;
     const QDir proc(QStringLiteral("/proc"));
@@ -106,6 +112,8 @@ int CountProcesses(const QString& fileName) {
         bool numeric = false;
         pid.toInt(&numeric);
         if (!numeric)
+            continue;
+        if (ownOnly && QFileInfo(proc.filePath(pid)).ownerId() != ::getuid())
             continue;
         QString exe = QFileInfo(proc.filePath(pid + "/exe")).symLinkTarget();
         if (exe.isEmpty()) {
@@ -118,6 +126,7 @@ int CountProcesses(const QString& fileName) {
     }
     return count;
 #elif defined(Q_OS_WIN)
+    Q_UNUSED(ownOnly);
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return 0;
@@ -131,8 +140,18 @@ int CountProcesses(const QString& fileName) {
     return count;
 #else
     Q_UNUSED(fileName);
+    Q_UNUSED(ownOnly);
     return 0;
 #endif
+}
+} // namespace
+
+int CountProcesses(const QString& fileName) {
+    return countProcesses(fileName, false);
+}
+
+int CountOwnProcesses(const QString& fileName) {
+    return countProcesses(fileName, true);
 }
 
 QString TrimControl(const QString& text) {

@@ -39,6 +39,8 @@ qint64 FileSizeOf(const QString& fileName);
 bool IsValueInRange(qint64 value, qint64 low, qint64 high);
 // Running processes whose executable file name equals FileName, compared without case.
 int CountProcesses(const QString& fileName);
+// The same among this user's processes (on Linux; elsewhere every process counts).
+int CountOwnProcesses(const QString& fileName);
 // The text without characters of codes 0..32 at both ends.
 QString TrimControl(const QString& text);
 // Each byte becomes the character with the same code; the result is trimmed (TrimControl).
