@@ -49,10 +49,6 @@ const QColor FailureColour(255, 0, 0);
 // Time the reader's application needs after the switch back before it takes a block write.
 constexpr int AfterUpdatePause = 1000;
 
-bool hasImageExtension(const QFileInfo& file) {
-    return file.fileName().toLower().endsWith(QLatin1String(".bin"));
-}
-
 // Waits while the window goes on processing its messages.
 void ResponsiveSleep(int milliseconds) {
     QEventLoop loop;
@@ -200,9 +196,7 @@ QString TServicePage::expandedFileName() const {
 }
 
 bool TServicePage::IsAcceptedImageFile(const QString& fileName) {
-    const QFileInfo file(fileName);
-    return file.isFile() && hasImageExtension(file) &&
-           IsValueInRange(FileSizeOf(fileName), 1, FirmwareUpdate::MaxImageSize);
+    return FirmwareImageRefusal(fileName).isEmpty();
 }
 
 void TServicePage::btnSelectUpdateFileClick() {
@@ -211,7 +205,7 @@ void TServicePage::btnSelectUpdateFileClick() {
         folder = AppPaths::programDir();
     const QString chosen = Dialogs::current().openFile({folder, UpdateFileFilter, QString()});
     const QFileInfo file(chosen);
-    if (chosen.isEmpty() || !file.isFile() || !hasImageExtension(file))
+    if (chosen.isEmpty() || !file.isFile() || !IsFirmwareImageName(chosen))
         return;
     edUpdateFileName->setText(ShortPathName(file.absoluteFilePath()));
     ResetInstruction();
