@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/ExitStatus.h"
+#include "config/QRReader.h"
+#include "config/ReaderFields.h"
+
+#include <QString>
+#include <memory>
+#include <set>
+
+class FirmwareUpdateHost;
+class ReaderLink;
+
+// How a reader operation ended: the exit status and, after a failure, the text to show.
+struct CliOutcome {
+    int status = ExitStatus::Success;
+    QString error;
+
+    bool ok() const { return status == ExitStatus::Success; }
+    static CliOutcome failure(int status, const QString& error) { return {status, error}; }
+};
+
+// Everything kavroqr-cli does to a reader, through the same operations as the window. Messages
+// the operations show on the way reach the dialogs in force.
+class ReaderAccess {
+public:
+    virtual ~ReaderAccess() = default;
+
+    // Opens the link, admits the reader (maker and model) and reads its four blocks.
+    virtual CliOutcome connect() = 0;
+    // Closes the link; the record goes.
+    virtual void disconnect() = 0;
+    // The main record: what the reader was last known to hold. Only after a connect.
+    virtual const TQRReader& record() const = 0;
+
+    // The record that loading the file would leave: the reader's values, those of the file
+    // applied. Nothing is sent.
+    virtual CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) = 0;
+    // The same for the factory default of the reader's card family.
+    virtual CliOutcome prepareDefault(TQRReader& prepared) = 0;
+    // Writes a prepared configuration with the combined write of the whole record; the main
+    // record follows a successful write.
+    virtual CliOutcome writeConfiguration(const TQRReader& prepared) = 0;
+    // Writes the given blocks of Changed, in block order, stopping at the first failure.
+    virtual CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) = 0;
+    // The firmware procedure, then the maker mark, as the service page does.
+    virtual CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host) = 0;
+};
+
+// Refuses a configuration file that is missing, cannot be read or does not import, with the
+// window's texts; nothing is sent.
+CliOutcome CheckConfigurationFile(const QString& fileName);
+
+// The reader operations on the given link.
+std::unique_ptr<ReaderAccess> MakeReaderAccess(ReaderLink& link);
