@@ -1,13 +1,14 @@
-#include "app/AppPaths.h"
-#include "app/Dialogs.h"
-#include "app/Guarded.h"
-#include "app/GuardedApplication.h"
-#include "app/MainForm.h"
-#include "app/QtDialogs.h"
-#include "app/ScriptedDialogs.h"
-#include "app/Utils.h"
+#include "base/AppPaths.h"
+#include "base/Processes.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "maintenance/SelfUpdate.h"
 #include "reader/ReaderLink.h"
+#include "shell/Guarded.h"
+#include "shell/GuardedApplication.h"
+#include "shell/MainForm.h"
+#include "shell/QtDialogs.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>

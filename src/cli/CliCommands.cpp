@@ -1,7 +1,7 @@
 #include "cli/CliCommands.h"
 
-#include "app/AppError.h"
-#include "app/ExitStatus.h"
+#include "base/AppError.h"
+#include "base/ExitStatus.h"
 #include "cli/CliReport.h"
 #include "cli/FlashProgress.h"
 #include "cli/ReaderAccess.h"

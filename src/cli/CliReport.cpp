@@ -1,6 +1,6 @@
 #include "cli/CliReport.h"
 
-#include "app/ExitStatus.h"
+#include "base/ExitStatus.h"
 
 #include <QIODevice>
 #include <QJsonDocument>

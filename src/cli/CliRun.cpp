@@ -1,7 +1,7 @@
 #include "cli/CliRun.h"
 
-#include "app/Dialogs.h"
-#include "app/ExitStatus.h"
+#include "dialogs/Dialogs.h"
+#include "base/ExitStatus.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/ConsoleDialogs.h"

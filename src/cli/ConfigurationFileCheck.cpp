@@ -1,4 +1,4 @@
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "cli/ReaderAccess.h"
 #include "config/ConfigurationFile.h"
 

@@ -1,6 +1,6 @@
 #include "cli/FlashProgress.h"
 
-#include "app/Utils.h"
+#include "log/DailyLog.h"
 #include "cli/CliReport.h"
 
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ExitStatus.h"
+#include "base/ExitStatus.h"
 #include "config/QRReader.h"
 #include "config/ReaderFields.h"
 

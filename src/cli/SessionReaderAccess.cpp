@@ -1,6 +1,6 @@
 // The reader operations of kavroqr-cli on the reader session and the configuration functions.
-#include "app/AppError.h"
-#include "app/AppPaths.h"
+#include "base/AppError.h"
+#include "base/AppPaths.h"
 #include "cli/ReaderAccess.h"
 #include "config/ConfigurationFile.h"
 #include "config/DefaultConfArchive.h"

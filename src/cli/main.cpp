@@ -1,6 +1,6 @@
 // kavroqr-cli: the reader operations of KavroQR for scripts and production lines, without a
 // window. It never asks and never waits for input; the exit status tells how the run ended.
-#include "app/Utils.h"
+#include "base/Processes.h"
 #include "cli/CliRun.h"
 #include "reader/ReaderLink.h"
 

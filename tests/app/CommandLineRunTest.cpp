@@ -1,9 +1,9 @@
 // The unattended run on the virtual reader: the command line read at show time, the pending run,
 // and each run kind carried out by the timer through the window's own actions.
-#include "app/AppPaths.h"
-#include "app/ControlGroups.h"
-#include "firmware/ServicePage.h"
+#include "base/AppPaths.h"
 #include "pages/PagesHarness.h"
+#include "service/ServicePage.h"
+#include "widgets/ControlGroups.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Guarded.h"
+#include "shell/Guarded.h"
 #include "support/WindowHarness.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "app/AnsiCodePage.h"
-#include "app/Passwords.h"
-#include "app/Utils.h"
+#include "access/Passwords.h"
+#include "base/AnsiCodePage.h"
+#include "log/DailyLog.h"
 #include "support/WindowHarness.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/MainForm.h"
-#include "firmware/ServicePage.h"
+#include "service/ServicePage.h"
+#include "shell/MainForm.h"
 #include "support/WindowHarness.h"
 
 #include <QFile>

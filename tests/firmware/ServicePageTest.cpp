@@ -1,9 +1,9 @@
-#include "firmware/ServicePage.h"
+#include "service/ServicePage.h"
 #include "FakeBootloader.h"
-#include "app/AnsiCodePage.h"
-#include "app/MainForm.h"
-#include "app/Utils.h"
+#include "base/AnsiCodePage.h"
 #include "firmware/FirmwareUpdate.h"
+#include "log/DailyLog.h"
+#include "shell/MainForm.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The window's configuration file commands and factory default commands on the virtual reader.
 #include "ZipWriter.h"
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "config/ConfigurationText.h"
 #include "config/DefaultConfArchive.h"
 #include "pages/PagesHarness.h"

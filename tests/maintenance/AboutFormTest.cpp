@@ -1,4 +1,4 @@
-#include "maintenance/AboutForm.h"
+#include "about/AboutForm.h"
 #include "QtPrint.h"
 #include "maintenance/VersionInfo.h"
 #include "support/WindowHarness.h"

@@ -1,7 +1,7 @@
 #include "PagesHarness.h"
 
-#include "app/AppError.h"
-#include "pages/ReaderPicture.h"
+#include "base/AppError.h"
+#include "widgets/ReaderPicture.h"
 
 #include <QApplication>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainForm.h"
+#include "shell/MainForm.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
