@@ -1,11 +1,11 @@
 #include "cli/CliRun.h"
 
-#include "dialogs/Dialogs.h"
 #include "base/ExitStatus.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/ConsoleDialogs.h"
 #include "config/ReaderFields.h"
+#include "dialogs/Dialogs.h"
 #include "reader/ReaderLink.h"
 
 #include <exception>
@@ -39,13 +39,16 @@ QString refusedAssignment(const CliRequest& request) {
 // Installs the console dialogs for one run and puts the previous ones back.
 class DialogsScope {
 public:
-    explicit DialogsScope(CliReport& report) : dialogs_(report) { Dialogs::install(&dialogs_); }
-    ~DialogsScope() { Dialogs::install(nullptr); }
+    explicit DialogsScope(CliReport& report) : dialogs_(report), previous_(&Dialogs::current()) {
+        Dialogs::install(&dialogs_);
+    }
+    ~DialogsScope() { Dialogs::install(previous_); }
     DialogsScope(const DialogsScope&) = delete;
     DialogsScope& operator=(const DialogsScope&) = delete;
 
 private:
     ConsoleDialogs dialogs_;
+    Dialogs* previous_;
 };
 } // namespace
 

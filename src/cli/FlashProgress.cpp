@@ -1,7 +1,7 @@
 #include "cli/FlashProgress.h"
 
-#include "log/DailyLog.h"
 #include "cli/CliReport.h"
+#include "log/DailyLog.h"
 
 #include <QIODevice>
 #include <algorithm>

@@ -47,8 +47,8 @@ int main(int argc, char* argv[]) {
 
     QFile out;
     QFile err;
-    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    out.open(::fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(::fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
 
     CliEnvironment environment;
     environment.streams = {&out, &err, isTerminal(stdout)};
