@@ -41,8 +41,6 @@ QString cardFormat(const TQRReader& record) {
 }
 
 QJsonValue jsonValue(const TQRReader& record, const ReaderFieldMember& member) {
-    if (auto text = std::get_if<QString TQRReader::*>(&member))
-        return record.**text;
     return std::visit(
         [&record](auto field) -> QJsonValue {
             if constexpr (std::is_same_v<decltype(field), QString TQRReader::*>)
@@ -136,14 +134,16 @@ int writePrepared(ReaderAccess& reader, const TQRReader& prepared, const CliRequ
                   const QString& success, CliReport& report) {
     int changes = 0;
     for (const ConfigProperty& property : ConfigurationProperties()) {
-        const auto valueOf = [&property](const TQRReader& record) {
-            return property.kind == ConfigProperty::Kind::Text ? record.*property.text
-                                                               : QString::number(record.*property.integer);
+        const auto valueOf = [&property](const TQRReader& record) -> QJsonValue {
+            if (property.kind == ConfigProperty::Kind::Text)
+                return record.*property.text;
+            return int(record.*property.integer);
         };
-        const QString before = valueOf(reader.record());
-        const QString after = valueOf(prepared);
+        const QJsonValue before = valueOf(reader.record());
+        const QJsonValue after = valueOf(prepared);
         if (before != after) {
-            report.change(QLatin1String(property.name), before, after);
+            report.change(QLatin1String(property.name), before, after, before.toVariant().toString(),
+                          after.toVariant().toString());
             ++changes;
         }
     }
@@ -184,7 +184,7 @@ int set(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
         SetSettableValue(changed, field, value);
         blocks.insert(field.block);
         const QString fieldName = QLatin1String(field.name);
-        report.change(fieldName, shownValue(fieldName, before), shownValue(fieldName, value));
+        report.change(fieldName, before, value, shownValue(fieldName, before), shownValue(fieldName, value));
     }
     report.value(QStringLiteral("dryRun"), request.dryRun);
     if (blocks.empty()) {

@@ -31,9 +31,10 @@ void CliReport::value(const QString& name, const QJsonValue& value) {
     values_.insert(name, value);
 }
 
-void CliReport::change(const QString& name, const QString& before, const QString& after) {
+void CliReport::change(const QString& name, const QJsonValue& before, const QJsonValue& after,
+                       const QString& shownBefore, const QString& shownAfter) {
     changes_.append(QJsonObject{{"name", name}, {"old", before}, {"new", after}});
-    line(QStringLiteral("%1: %2 -> %3").arg(name, before, after));
+    line(QStringLiteral("%1: %2 -> %3").arg(name, shownBefore, shownAfter));
 }
 
 void CliReport::logLine(const QString& text) {

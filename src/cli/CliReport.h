@@ -31,8 +31,10 @@ public:
     void note(const QString& text);
     // A named value for the JSON object; the human text is the caller's.
     void value(const QString& name, const QJsonValue& value);
-    // A value that changes: "name: old -> new".
-    void change(const QString& name, const QString& before, const QString& after);
+    // A value that changes: "name: old -> new" as the text shows them, the values themselves
+    // in the JSON object.
+    void change(const QString& name, const QJsonValue& before, const QJsonValue& after,
+                const QString& shownBefore, const QString& shownAfter);
     // A line of a procedure's log; a failure line also counts as a message.
     void logLine(const QString& text);
     // A message the program would have shown in a box; errors and warnings go to standard error.

@@ -136,7 +136,7 @@ TEST_F(CliCommands, LoadPrintsEachChangeAndWritesTheWholeRecord) {
     EXPECT_EQ(written.status, ExitStatus::Success);
     const QJsonArray changes = written.json.value("changes").toArray();
     ASSERT_EQ(changes.size(), 2);
-    EXPECT_EQ(changes[0].toObject(), (QJsonObject{{"name", "Baud"}, {"old", "0"}, {"new", "4"}}));
+    EXPECT_EQ(changes[0].toObject(), (QJsonObject{{"name", "Baud"}, {"old", 0}, {"new", 4}}));
     EXPECT_EQ(codes(reader().writes()), QByteArray("\x83\x81\x82\x80"));
     EXPECT_EQ(reader().blocks[131][11], 4);
     EXPECT_EQ(reader().blocks[131][12], 0);
@@ -232,8 +232,12 @@ TEST_F(CliCommands, SetWritesOnlyTheBlocksOfTheChangedValues) {
     EXPECT_TRUE(reader().writes().empty());
 
     forgetTraffic();
-    const Result written = run("set Baud=9600 WiegandPulseWidth=20 RSAddress=1");
+    const Result written = run("set Baud=9600 WiegandPulseWidth=20 RSAddress=1 --json");
     EXPECT_EQ(written.status, ExitStatus::Success);
+    // The values themselves for a line controller; RSAddress already held 1.
+    EXPECT_EQ(written.json.value("changes").toArray(),
+              (QJsonArray{QJsonObject{{"name", "Baud"}, {"old", 0}, {"new", 4}},
+                          QJsonObject{{"name", "WiegandPulseWidth"}, {"old", 5}, {"new", 20}}}));
     EXPECT_EQ(codes(reader().writes()), QByteArray("\x83\x81"));
     EXPECT_EQ(reader().blocks[131][11], 4);
     EXPECT_EQ(reader().blocks[129][1], 20);
