@@ -1,48 +1,27 @@
 #pragma once
 
-#include "VirtualReader.h"
 #include "base/AppPaths.h"
-#include "cli/CliRun.h"
-#include "reader/ReaderLink.h"
+#include "cli/InProcessCli.h"
 #include "support/TestEnvironment.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 // kavroqr-cli run in-process on the in-process virtual reader, with its output captured.
 class CliHarness : public TestEnvironment {
 protected:
-    struct Result {
-        int status = -1;
-        QByteArray out;
-        QString err;
-        QJsonObject json; // the object on standard output, with --json
-    };
+    using Result = CliResult;
 
     Result run(const QStringList& arguments) {
-        QBuffer out;
-        QBuffer err;
-        out.open(QIODevice::WriteOnly);
-        err.open(QIODevice::WriteOnly);
         CliEnvironment environment;
-        environment.streams = {&out, &err, terminal};
-        environment.openLink = [] { return std::make_unique<ReaderLink>(sim::linkFunctions()); };
+        environment.streams.terminal = terminal;
         environment.sleep = [this](int milliseconds) {
             slept += milliseconds;
             if (onSleep)
                 onSleep();
         };
         environment.interrupted = &interrupted;
-        Result result;
-        result.status = RunCli(arguments, environment);
-        result.out = out.data();
-        result.err = QString::fromUtf8(err.data());
-        if (arguments.contains("--json"))
-            result.json = QJsonDocument::fromJson(result.out).object();
-        return result;
+        return RunInProcess(arguments, environment);
     }
     Result run(const QString& line) { return run(line.split(u' ', Qt::SkipEmptyParts)); }
 

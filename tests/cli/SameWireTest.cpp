@@ -1,10 +1,9 @@
 // A reader configured by kavroqr-cli is configured exactly as by the window: the same file or
 // factory default puts the same bytes on the wire.
 #include "base/ExitStatus.h"
-#include "cli/CliRun.h"
+#include "cli/InProcessCli.h"
 #include "pages/PagesHarness.h"
 
-#include <QBuffer>
 #include <QDir>
 
 namespace {
@@ -19,18 +18,6 @@ std::vector<std::pair<int, QByteArray>> writesOf(const sim::VirtualReader& reade
 
 class SameWire : public PagesHarness {
 protected:
-    int runCli(const QStringList& arguments) {
-        QBuffer out;
-        QBuffer err;
-        out.open(QIODevice::WriteOnly);
-        err.open(QIODevice::WriteOnly);
-        CliEnvironment environment;
-        environment.streams = {&out, &err, false};
-        environment.openLink = [] { return std::make_unique<ReaderLink>(sim::linkFunctions()); };
-        environment.sleep = [](int) {};
-        return RunCli(arguments, environment);
-    }
-
     // What the window sends for the action, then what kavroqr-cli sends for the arguments, each
     // starting from the same reader.
     void compare(const std::function<void()>& windowAction, const QStringList& arguments) {
@@ -42,7 +29,7 @@ protected:
 
         reader().blocks = blocks;
         reader().frames.clear();
-        ASSERT_EQ(runCli(arguments), ExitStatus::Success);
+        ASSERT_EQ(RunInProcess(arguments).status, ExitStatus::Success);
         const auto cli = writesOf(reader());
         ASSERT_EQ(window.size(), 4u) << "the window wrote the whole record";
         EXPECT_EQ(cli, window);
