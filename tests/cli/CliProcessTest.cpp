@@ -22,7 +22,9 @@ class CliProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        program = folder.filePath("kavroqr-cli-process-check");
+        // Tests of this file run side by side: each copy has a name of its own.
+        program = folder.filePath(QStringLiteral("kavroqr-cli-%1")
+                                      .arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         ASSERT_TRUE(QFile::copy(KAVROQR_CLI_PATH, program));
         ASSERT_TRUE(QFile::copy(KAVROQR_PROGRAM_DIR "/libQrlib.so", folder.filePath("libQrlib.so")));
         ASSERT_TRUE(QDir().mkpath(folder.filePath("Data/Conf")));
