@@ -1,3 +1,4 @@
+#include "about/AboutController.h"
 #include "base/AppPaths.h"
 #include "base/Processes.h"
 #include "dialogs/Dialogs.h"
@@ -11,7 +12,6 @@
 #include "shell/QtDialogs.h"
 
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
@@ -29,8 +29,7 @@ int main(int argc, char* argv[]) {
 
     // Standard button texts in Russian.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (QtDialogs::loadButtonTexts(qtTranslator))
         app.installTranslator(&qtTranslator);
 
     QtDialogs screenDialogs;
@@ -46,7 +45,7 @@ int main(int argc, char* argv[]) {
     } else if (!InstallerStarted(selfUpdate, arguments)) {
         TMainForm mainForm(ReaderLink::load(ReaderLink::defaultLibraryPath()));
         RunGuarded([&] { selfUpdate.RunPostUpdateStep(arguments); });
-        mainForm.CreateAboutWindow();
+        mainForm.about().CreateAboutWindow();
         screenDialogs.setParentWindow(&mainForm);
         mainForm.show();
         result = app.exec();

@@ -8,6 +8,7 @@
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationText.h"
 #include "config/ReaderFields.h"
+#include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
 #include "reader/ReaderLink.h"
 
@@ -25,6 +26,8 @@ QString quoted(const QString& fileName) {
 }
 
 int fail(CliReport& report, const CliOutcome& outcome) {
+    if (!outcome.detail.isEmpty())
+        report.message(outcome.detail, QStringLiteral("Ошибка!"), true);
     report.error(outcome.error);
     return outcome.status;
 }
@@ -207,12 +210,18 @@ int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment&
     const QString image = QDir::toNativeSeparators(QFileInfo(request.file).absoluteFilePath());
     FlashProgress progress(report, environment.sleep, environment.interrupted);
     try {
-        const CliOutcome outcome = reader.flash(image, progress);
+        CliOutcome makerMark;
+        const CliOutcome flashed = reader.flash(image, progress, makerMark);
         progress.finish();
-        if (!outcome.ok())
-            return fail(report, outcome);
+        if (!flashed.ok())
+            return fail(report, flashed);
+        // A reader without its maker mark is not admitted at the next connect: the run failed.
+        if (!makerMark.ok())
+            report.message(makerMark.error, QStringLiteral("Ошибка!"), true);
         report.line(QStringLiteral("Прошивка считывателя успешно обновлена!"));
-        return ExitStatus::Success;
+        if (!makerMark.ok())
+            report.error(makerMark.error);
+        return makerMark.status;
     } catch (const FlashInterrupted& interrupted) {
         progress.finish();
         report.error(interrupted.afterErase
@@ -228,16 +237,20 @@ int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment&
 // Checks that cost nothing on the reader come first: a file that cannot be used is refused
 // before the link opens.
 CliOutcome checkInput(const CliRequest& request) {
-    try {
-        if (request.command == Command::Load)
-            return CheckConfigurationFile(request.file);
-        if (request.command == Command::Flash) {
+    if (request.command == Command::Load) {
+        // Whether a file imports does not depend on the record it lands on.
+        ConfigurationPlan plan;
+        const Outcome usable = PlanConfigurationFile(TQRReader(), request.file, plan);
+        return {ExitStatus::Of(usable.kind), usable.text, QString()};
+    }
+    if (request.command == Command::Flash) {
+        try {
             const QString refusal = FirmwareImageRefusal(QFileInfo(request.file).absoluteFilePath());
             if (!refusal.isEmpty())
                 return CliOutcome::failure(ExitStatus::InputFile, refusal);
+        } catch (const EInOutError& e) {
+            return CliOutcome::failure(ExitStatus::InputFile, e.message());
         }
-    } catch (const EInOutError& e) {
-        return CliOutcome::failure(ExitStatus::InputFile, e.message());
     }
     return {};
 }
@@ -248,8 +261,7 @@ int RunCommand(const CliRequest& request, const CliEnvironment& environment, Cli
     if (!input.ok())
         return fail(report, input);
 
-    const std::unique_ptr<ReaderLink> link = environment.openLink();
-    const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(*link);
+    const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink());
     if (request.command == Command::Flash)
         return flash(*reader, request, environment, report);
 

@@ -11,17 +11,21 @@
 class FirmwareUpdateHost;
 class ReaderLink;
 
-// How a reader operation ended: the exit status and, after a failure, the text to show.
+// How a reader operation ended: the exit status and, after a failure, the text to show, with
+// the failing step's own text before it where there is one.
 struct CliOutcome {
     int status = ExitStatus::Success;
     QString error;
+    QString detail;
 
     bool ok() const { return status == ExitStatus::Success; }
-    static CliOutcome failure(int status, const QString& error) { return {status, error}; }
+    static CliOutcome failure(int status, const QString& error, const QString& detail = QString()) {
+        return {status, error, detail};
+    }
 };
 
-// Everything kavroqr-cli does to a reader, through the same operations as the window. Messages
-// the operations show on the way reach the dialogs in force.
+// Everything kavroqr-cli does to a reader, through the reader context: the same operations as
+// the window's.
 class ReaderAccess {
 public:
     virtual ~ReaderAccess() = default;
@@ -43,13 +47,10 @@ public:
     virtual CliOutcome writeConfiguration(const TQRReader& prepared) = 0;
     // Writes the given blocks of Changed, in block order, stopping at the first failure.
     virtual CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) = 0;
-    // The firmware procedure, then the maker mark, as the service page does.
-    virtual CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host) = 0;
+    // The firmware procedure, then the maker mark (reported in MakerMark), as the service page
+    // does.
+    virtual CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host, CliOutcome& makerMark) = 0;
 };
 
-// Refuses a configuration file that is missing, cannot be read or does not import, with the
-// window's texts; nothing is sent.
-CliOutcome CheckConfigurationFile(const QString& fileName);
-
 // The reader operations on the given link.
-std::unique_ptr<ReaderAccess> MakeReaderAccess(ReaderLink& link);
+std::unique_ptr<ReaderAccess> MakeReaderAccess(std::unique_ptr<ReaderLink> link);

@@ -219,7 +219,7 @@ TEST_F(CliCommands, AMissingOrBrokenDefaultArchiveIsAnInputFileFailureWithNothin
     EXPECT_TRUE(
         broken.err.startsWith("При разархивации файла \"" + AppPaths::confDir() + "default_KavroQRE.dat\""))
         << broken.err.toStdString();
-    EXPECT_TRUE(broken.err.endsWith("В процессе чтения конфигурации по умолчанию произошла ошибка!\n"));
+    EXPECT_EQ(broken.err.count('\n'), 1) << "the archive's own message says it all";
     EXPECT_TRUE(reader().writes().empty());
 }
 

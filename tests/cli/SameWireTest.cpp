@@ -2,6 +2,7 @@
 // factory default puts the same bytes on the wire.
 #include "base/ExitStatus.h"
 #include "cli/InProcessCli.h"
+#include "configfiles/ConfigFilesController.h"
 #include "pages/PagesHarness.h"
 
 #include <QDir>
@@ -43,12 +44,12 @@ TEST_F(SameWire, LoadingAFileSendsWhatTheWindowSends) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(R"({"Baud":3,"WiegandFormat":34,"ContentLength":6,"EightByteCardOrder":1,"KeyLight":0})");
     out.close();
-    compare([&] { form->LoadConfFromFile(file); }, {"load", file});
+    compare([&] { form->configFiles().LoadConfFromFile(file); }, {"load", file});
 }
 
 TEST_F(SameWire, TheFactoryDefaultSendsWhatTheWindowSends) {
     QDir().mkpath(AppPaths::confDir());
     ASSERT_TRUE(QFile::copy(QStringLiteral(KAVROQR_PROGRAM_DIR "/Data/Conf/default_KavroQRE.dat"),
                             AppPaths::confDir() + "default_KavroQRE.dat"));
-    compare([&] { form->miLoadDefaultConfClick(); }, {"default"});
+    compare([&] { form->configFiles().miLoadDefaultConfClick(); }, {"default"});
 }

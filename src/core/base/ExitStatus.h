@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Outcome.h"
+
 // Exit statuses of an unattended run, the window's and kavroqr-cli's alike: a calling script
 // tells the kinds of failure apart by the status alone.
 namespace ExitStatus {
@@ -16,4 +18,22 @@ inline constexpr int NoReader = 4;
 inline constexpr int OperationFailed = 5;
 // Another KavroQR or kavroqr-cli of this user holds the reader.
 inline constexpr int Busy = 6;
+
+// The status of an operation's outcome.
+constexpr int Of(FailureKind kind) {
+    switch (kind) {
+    case FailureKind::None:
+        return Success;
+    case FailureKind::NoReader:
+        return NoReader;
+    case FailureKind::Input:
+        return InputFile;
+    case FailureKind::Busy:
+        return Busy;
+    case FailureKind::Reader:
+    case FailureKind::Cancelled:
+        return OperationFailed;
+    }
+    return Unexpected;
+}
 } // namespace ExitStatus

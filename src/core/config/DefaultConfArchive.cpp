@@ -1,11 +1,10 @@
 #include "config/DefaultConfArchive.h"
 #include "config/ConfigurationText.h"
 #include "config/EncryptedZipFile.h"
-#include "dialogs/MessageBoxes.h"
 
 #include <exception>
 
-bool ReadDefaultConfArchive(const QString& ArchivePath, const QString& Password, QString& Text) {
+Outcome ReadDefaultConfArchive(const QString& ArchivePath, const QString& Password, QString& Text) {
     Text.clear();
     QString message;
     try {
@@ -13,14 +12,14 @@ bool ReadDefaultConfArchive(const QString& ArchivePath, const QString& Password,
         archive.Open(ArchivePath);
         Text = ConfigurationTextFromBytes(archive.Read(0));
         archive.Close();
-        return true;
+        return Outcome::Success();
     } catch (const AppError& e) {
         message = e.message();
     } catch (const std::exception& e) {
         message = QString::fromLocal8Bit(e.what());
     }
     Text.clear();
-    ShowError(QStringLiteral("При разархивации файла \"%1\" произошла ошибка: %2").arg(ArchivePath, message),
-              QStringLiteral("Ошибка!"));
-    return false;
+    return Outcome::Error(
+        FailureKind::Input,
+        QStringLiteral("При разархивации файла \"%1\" произошла ошибка: %2").arg(ArchivePath, message));
 }

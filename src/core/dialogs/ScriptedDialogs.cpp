@@ -1,8 +1,11 @@
 #include "dialogs/ScriptedDialogs.h"
 
+#include "log/DailyLog.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QTextStream>
+#include <exception>
 
 namespace {
 const QString CancelAnswer = QStringLiteral("<cancel>");
@@ -27,6 +30,15 @@ std::unique_ptr<ScriptedDialogs> ScriptedDialogs::fromEnvironment() {
             in.setEncoding(QStringConverter::Utf8);
             while (!in.atEnd())
                 dialogs->addAnswer(in.readLine());
+        } else {
+            // The script meant to answer but its answers are lost: saying Yes in their place could
+            // write a reader that the script meant to keep.
+            dialogs->declineWhenAnswersRunOut();
+            try {
+                WriteLogFileLine(QStringLiteral("Не могу прочитать файл ответов \"%1\"").arg(answerFile));
+            } catch (const std::exception&) {
+                // Best effort: the declined dialogs are recorded all the same.
+            }
         }
     }
     return dialogs;
@@ -51,9 +63,12 @@ std::optional<QString> ScriptedDialogs::takeAnswer() {
 int ScriptedDialogs::message(const QString& text, const QString& title, int style) {
     int result = MsgResult::Ok;
     if ((style & 0xF) == MsgStyle::YesNo) {
+        // Callers act only on Yes, so only a plain "yes" may give it; "<cancel>" or a misplaced
+        // answer (a path, a password) must not confirm anything.
         const auto answer = takeAnswer();
-        result = answer && answer->trimmed().compare("no", Qt::CaseInsensitive) == 0 ? MsgResult::No
-                                                                                     : MsgResult::Yes;
+        const bool yes =
+            answer ? answer->trimmed().compare("yes", Qt::CaseInsensitive) == 0 : yesWhenAnswersRunOut_;
+        result = yes ? MsgResult::Yes : MsgResult::No;
     }
     record({{"kind", "message"}, {"style", style}, {"title", title}, {"text", text}, {"result", result}});
     return result;

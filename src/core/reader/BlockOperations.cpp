@@ -1,55 +1,70 @@
 #include "reader/BlockTransfer.h"
 
-// An absent record does nothing: no frame is sent and nothing is shown.
+// An absent record does nothing: no frame is sent and nothing is reported.
 
-bool ReaderSession::ReadDeviceParams(TQRReader* record, bool Silent) {
-    return record && ReadBlock(*this, Blocks::Device, Silent,
-                               [record](auto block) { DeviceBlock::Decode(block, *record); });
+Outcome ReaderSession::ReadDeviceParams(TQRReader* record) {
+    if (!record)
+        return Outcome::Quiet(FailureKind::Reader);
+    return ReadBlock(*this, Blocks::Device, [record](auto block) { DeviceBlock::Decode(block, *record); });
 }
 
-bool ReaderSession::WriteDeviceParams(TQRReader* record, bool Silent) {
-    return record && WriteBlock(*this, Blocks::Device, Silent,
-                                [record](auto block) { DeviceBlock::Patch(*record, block); });
+Outcome ReaderSession::WriteDeviceParams(TQRReader* record, TQRReader* follow) {
+    if (!record)
+        return Outcome::Quiet(FailureKind::Reader);
+    return WriteBlock(
+        *this, Blocks::Device, [record](auto block) { DeviceBlock::Patch(*record, block); },
+        FollowedBy(follow, DeviceBlock::Decode));
 }
 
-bool ReaderSession::WriteProductKey(const QString& text) {
+Outcome ReaderSession::WriteProductKey(const QString& text) {
     // Filled from the reader first, so that every other byte goes back as read.
     TQRReader scratch;
-    if (!ReadDeviceParams(&scratch, false))
-        return false;
+    if (Outcome read = ReadDeviceParams(&scratch); !read)
+        return read;
     scratch.FProductKey = text;
-    return WriteDeviceParams(&scratch, false);
+    return WriteDeviceParams(&scratch);
 }
 
-bool ReaderSession::ReadConnectionParams(TQRReader* record, bool Silent) {
-    return record && ReadBlock(*this, Blocks::Connection, Silent,
-                               [record](auto block) { ConnectionBlock::Decode(block, *record); });
-}
-
-bool ReaderSession::WriteConnectionParams(TQRReader* record, bool Silent) {
-    return record && WriteBlock(*this, Blocks::Connection, Silent,
-                                [record](auto block) { ConnectionBlock::Patch(*record, block); });
-}
-
-bool ReaderSession::ReadQRParams(TQRReader* record, bool Silent) {
-    return record &&
-           ReadBlock(*this, Blocks::QR, Silent, [record](auto block) { QRBlock::Decode(block, *record); });
-}
-
-bool ReaderSession::WriteQRParams(TQRReader* record, bool Silent) {
-    return record &&
-           WriteBlock(*this, Blocks::QR, Silent, [record](auto block) { QRBlock::Patch(*record, block); });
-}
-
-bool ReaderSession::ReadCardParams(TQRReader* record, bool Silent) {
-    return record && ReadBlock(*this, Blocks::Card, Silent,
-                               [record](auto block) { CardBlock::Decode(block, *record); });
-}
-
-bool ReaderSession::WriteCardParams(TQRReader* record, bool Silent) {
+Outcome ReaderSession::ReadConnectionParams(TQRReader* record) {
     if (!record)
-        return false;
+        return Outcome::Quiet(FailureKind::Reader);
+    return ReadBlock(*this, Blocks::Connection,
+                     [record](auto block) { ConnectionBlock::Decode(block, *record); });
+}
+
+Outcome ReaderSession::WriteConnectionParams(TQRReader* record, TQRReader* follow) {
+    if (!record)
+        return Outcome::Quiet(FailureKind::Reader);
+    return WriteBlock(
+        *this, Blocks::Connection, [record](auto block) { ConnectionBlock::Patch(*record, block); },
+        FollowedBy(follow, ConnectionBlock::Decode));
+}
+
+Outcome ReaderSession::ReadQRParams(TQRReader* record) {
+    if (!record)
+        return Outcome::Quiet(FailureKind::Reader);
+    return ReadBlock(*this, Blocks::QR, [record](auto block) { QRBlock::Decode(block, *record); });
+}
+
+Outcome ReaderSession::WriteQRParams(TQRReader* record, TQRReader* follow) {
+    if (!record)
+        return Outcome::Quiet(FailureKind::Reader);
+    return WriteBlock(
+        *this, Blocks::QR, [record](auto block) { QRBlock::Patch(*record, block); },
+        FollowedBy(follow, QRBlock::Decode));
+}
+
+Outcome ReaderSession::ReadCardParams(TQRReader* record) {
+    if (!record)
+        return Outcome::Quiet(FailureKind::Reader);
+    return ReadBlock(*this, Blocks::Card, [record](auto block) { CardBlock::Decode(block, *record); });
+}
+
+Outcome ReaderSession::WriteCardParams(TQRReader* record, TQRReader* follow) {
+    if (!record)
+        return Outcome::Quiet(FailureKind::Reader);
     const CardBlock::Keys keys = CardBlock::ParseKeys(*record);
-    return WriteBlock(*this, Blocks::Card, Silent,
-                      [record, &keys](auto block) { CardBlock::Patch(*record, keys, block); });
+    return WriteBlock(
+        *this, Blocks::Card, [record, &keys](auto block) { CardBlock::Patch(*record, keys, block); },
+        FollowedBy(follow, CardBlock::Decode));
 }

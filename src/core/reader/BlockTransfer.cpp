@@ -1,12 +1,8 @@
 #include "reader/BlockTransfer.h"
 
-#include "dialogs/MessageBoxes.h"
-
 namespace {
-bool Fail(const char* text, std::int32_t number, bool Silent) {
-    if (!Silent)
-        ShowError(QString::fromUtf8(text) + QString::number(number), QStringLiteral("Ошибка!"));
-    return false;
+Outcome Fail(const char* text, std::int32_t number) {
+    return Outcome::Error(FailureKind::Reader, QString::fromUtf8(text) + QString::number(number));
 }
 
 bool WriteAccepts(const BlockProfile& profile, std::int32_t length) {
@@ -16,28 +12,33 @@ bool WriteAccepts(const BlockProfile& profile, std::int32_t length) {
 }
 } // namespace
 
-bool ReadBlock(ReaderSession& session, const BlockProfile& profile, bool Silent,
-               const std::function<void(std::span<const std::uint8_t>)>& decode) {
+Outcome ReadBlock(ReaderSession& session, const BlockProfile& profile,
+                  const std::function<void(std::span<const std::uint8_t>)>& decode) {
     const Answer answer = session.ReadExchange(profile.code);
     if (answer.status != 0)
-        return Fail(profile.readFailed, answer.status, Silent);
+        return Fail(profile.readFailed, answer.status);
     if (!profile.acceptsLength(answer.length))
-        return Fail(profile.readBadLength, answer.length, Silent);
+        return Fail(profile.readBadLength, answer.length);
     decode(answer.bytes());
-    return true;
+    return Outcome::Success();
 }
 
-bool WriteBlock(ReaderSession& session, const BlockProfile& profile, bool Silent,
-                const std::function<void(std::span<std::uint8_t>)>& patch) {
+Outcome WriteBlock(ReaderSession& session, const BlockProfile& profile,
+                   const std::function<void(std::span<std::uint8_t>)>& patch,
+                   const std::function<void(std::span<const std::uint8_t>)>& sent) {
     Answer answer = session.ReadExchange(profile.code);
     if (answer.status != 0)
-        return Fail(profile.prepareFailed, answer.status, Silent);
+        return Fail(profile.prepareFailed, answer.status);
     if (!WriteAccepts(profile, answer.length))
-        return Fail("Неверная длина ответа: ", answer.length, Silent);
+        return Fail("Неверная длина ответа: ", answer.length);
     std::int32_t length = answer.length;
     patch(std::span(answer.buffer).first(std::size_t(length)));
+    // The exchange puts the reader's answer into the buffer; keep what was sent.
+    const AnswerBuffer payload = answer.buffer;
     const std::int32_t status = session.WriteExchange(profile.code, answer.buffer, length);
     if (status != 0)
-        return Fail(profile.writeFailed, status, Silent);
-    return true;
+        return Fail(profile.writeFailed, status);
+    if (sent)
+        sent(std::span(payload).first(std::size_t(answer.length)));
+    return Outcome::Success();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "reader/CardBlock.h"
 #include "reader/ConnectionBlock.h"
 #include "reader/DeviceBlock.h"
@@ -63,13 +64,24 @@ inline constexpr BlockProfile Card{
 };
 } // namespace Blocks
 
-// Reads the block and hands an accepted answer to decode. On failure returns false, leaves
-// decode uncalled and shows the step's error box unless Silent.
-bool ReadBlock(ReaderSession& session, const BlockProfile& profile, bool Silent,
-               const std::function<void(std::span<const std::uint8_t>)>& decode);
+// Reads the block and hands an accepted answer to decode. On failure leaves decode uncalled and
+// returns the step's error.
+Outcome ReadBlock(ReaderSession& session, const BlockProfile& profile,
+                  const std::function<void(std::span<const std::uint8_t>)>& decode);
 
 // Read-modify-write: reads the block, lets patch change the answer (exactly as long as
 // received) and sends it back with that length. A preliminary answer that fails, has a
-// length the block does not accept, or does not fit a request frame sends nothing.
-bool WriteBlock(ReaderSession& session, const BlockProfile& profile, bool Silent,
-                const std::function<void(std::span<std::uint8_t>)>& patch);
+// length the block does not accept, or does not fit a request frame sends nothing. After the
+// reader took the write, sent (when given) sees the bytes the reader now holds.
+Outcome WriteBlock(ReaderSession& session, const BlockProfile& profile,
+                   const std::function<void(std::span<std::uint8_t>)>& patch,
+                   const std::function<void(std::span<const std::uint8_t>)>& sent = nullptr);
+
+// What a write hands its sent bytes to when a record follows it: the block's decoder into that
+// record; nothing without one.
+inline std::function<void(std::span<const std::uint8_t>)>
+FollowedBy(TQRReader* follow, void (*decode)(std::span<const std::uint8_t>, TQRReader&)) {
+    if (!follow)
+        return nullptr;
+    return [follow, decode](std::span<const std::uint8_t> bytes) { decode(bytes, *follow); };
+}

@@ -1,7 +1,6 @@
 #include "reader/ReaderSession.h"
 
 #include "base/ReaderText.h"
-#include "dialogs/MessageBoxes.h"
 
 #include <algorithm>
 
@@ -61,11 +60,12 @@ bool ReaderSession::ReadFirmwareVersion(QString& text) {
     return true;
 }
 
-QString ReaderSession::QueryFirmwareVersion() {
+Outcome ReaderSession::QueryFirmwareVersion(QString& version) {
     QString text;
     if (!ReadFirmwareVersion(text)) {
-        ShowError("В процессе выполнения произошла ошибка, код: " + text, QStringLiteral("Ошибка!"));
-        return QString();
+        version.clear();
+        return Outcome::Error(FailureKind::Reader, "В процессе выполнения произошла ошибка, код: " + text);
     }
-    return text;
+    version = text;
+    return version.isEmpty() ? Outcome::Quiet(FailureKind::NoReader) : Outcome::Success();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "reader/ReaderLink.h"
 
 #include <QString>
@@ -59,24 +60,25 @@ public:
     bool ReadManufacturer(QString& text);
     // Quiet form: the version on success, the failure code in decimal otherwise.
     bool ReadFirmwareVersion(QString& text);
-    // Reporting form: shows the error box itself; empty after a failure.
-    QString QueryFirmwareVersion();
+    // Reporting form: the version, or the failure's box text; an empty version is a failure
+    // with nothing to say.
+    Outcome QueryFirmwareVersion(QString& version);
 
-    // The parameter blocks. An absent record returns false and sends nothing; Silent
-    // suppresses the error boxes.
-    bool ReadDeviceParams(TQRReader* record, bool Silent);
-    bool WriteDeviceParams(TQRReader* record, bool Silent);
-    bool WriteProductKey(const QString& text);
-    bool ReadConnectionParams(TQRReader* record, bool Silent);
-    bool WriteConnectionParams(TQRReader* record, bool Silent);
-    bool ReadQRParams(TQRReader* record, bool Silent);
-    bool WriteQRParams(TQRReader* record, bool Silent);
-    bool ReadCardParams(TQRReader* record, bool Silent);
-    bool WriteCardParams(TQRReader* record, bool Silent);
+    // The parameter blocks. An absent record fails and sends nothing. A write given a follow
+    // record makes it take the values the reader holds after each block it accepted.
+    Outcome ReadDeviceParams(TQRReader* record);
+    Outcome WriteDeviceParams(TQRReader* record, TQRReader* follow = nullptr);
+    Outcome WriteProductKey(const QString& text);
+    Outcome ReadConnectionParams(TQRReader* record);
+    Outcome WriteConnectionParams(TQRReader* record, TQRReader* follow = nullptr);
+    Outcome ReadQRParams(TQRReader* record);
+    Outcome WriteQRParams(TQRReader* record, TQRReader* follow = nullptr);
+    Outcome ReadCardParams(TQRReader* record);
+    Outcome WriteCardParams(TQRReader* record, TQRReader* follow = nullptr);
     // The whole record, block by block, stopping at the first failure.
-    bool WriteAllParams(TQRReader* record, bool Silent);
+    Outcome WriteAllParams(TQRReader* record, TQRReader* follow = nullptr);
     // The simple page's settings into the connection, card and device blocks.
-    bool WriteSimpleConfigParams(TQRReader* record, bool Silent);
+    Outcome WriteSimpleConfigParams(TQRReader* record, TQRReader* follow = nullptr);
 
 private:
     ReaderLink& link_;

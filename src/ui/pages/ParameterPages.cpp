@@ -56,14 +56,16 @@ void setFieldValue(TQRReader& record, const RecordField& field, int value) {
 }
 } // namespace
 
-TParameterPages::TParameterPages(TMainForm& form) : QObject(&form), form_(form) {
+TParameterPages::TParameterPages(QObject* parent, const Contents& contents, const Pictures& pictures,
+                                 TModeView mode)
+    : QObject(parent), pictures_(pictures) {
     setObjectName("ParameterPages");
-    buildSimplePage(form.findChild<QWidget*>("tsConfigContent"));
-    buildDevicePage(form.findChild<QWidget*>("tsDeviceMainContent"));
-    buildWiegandPage(form.findChild<QWidget*>("tsWiegandAndQRContent"));
-    buildCardPage(form.findChild<QWidget*>("tsReadCardSettingContent"));
+    buildSimplePage(contents[0]);
+    buildDevicePage(contents[1]);
+    buildWiegandPage(contents[2]);
+    buildCardPage(contents[3]);
     describeGroups();
-    rebuildCodedLists(form.FDeveloperMode);
+    rebuildCodedLists(mode);
     connectChangeHandlers();
     for (QSpinBox* number :
          {sePulseWidth2, sePulseInterval2, sePulseWidth, sePulseInterval, seStartBlock, seStartByte})
@@ -84,7 +86,7 @@ void TParameterPages::describeGroups() {
     Device = {PageTag::Device,
               btnWriteConfDev,
               {
-                  {edtRSAddress, K::DecimalText, &R::FRSAddress, "RS485 адрес"},
+                  {edtRSAddress, K::DecimalText, &R::FRSAddress, "RS485 адрес", 0, 255},
                   {cmbBaud, K::Index, &R::FBaud, "Cкорость передачи"},
                   {cmbHIDKeyboard, K::Index, &R::FKeyboardDataChannel, "HID-клавиатура"},
                   {cmbRSFuncSwitch, K::Index, &R::FRSDataChannel, "RS485 функц-й переключатель"},
@@ -110,7 +112,7 @@ void TParameterPages::describeGroups() {
             btnWriteCard,
             {
                 {edtCPUCardDFID, K::HexText, &R::FCPUCardDFID, "ID каталога", 2},
-                {edtCPUCardEFID, K::DecimalText, &R::FCPUCardEFID, "ID файла"},
+                {edtCPUCardEFID, K::DecimalText, &R::FCPUCardEFID, "ID файла", 0, 65535},
                 {edtCPUUserKey, K::HexText, &R::FCPUUserKey, "CPU ключ", 16},
                 {seStartBlock, K::Number, &R::FMFCardBlockNumber, "Начальный блок"},
                 {seStartByte, K::Number, &R::FMFOffsetWithinCardBlock, "Начальный байт"},
@@ -265,7 +267,8 @@ void TParameterPages::collect(const PageDescription& page, TQRReader& record) co
             record.*std::get<QString TQRReader::*>(binding.field) = static_cast<QLineEdit*>(control)->text();
             break;
         case BindingKind::DecimalText:
-            setFieldValue(record, binding.field, StrToInt(static_cast<QLineEdit*>(control)->text()));
+            setFieldValue(record, binding.field,
+                          StrToIntInRange(static_cast<QLineEdit*>(control)->text(), 0, binding.maximum));
             break;
         case BindingKind::Check:
             setFieldValue(record, binding.field, static_cast<QCheckBox*>(control)->isChecked() ? 1 : 0);
@@ -334,7 +337,6 @@ void TParameterPages::cbAplusCardClick() {
 
 void TParameterPages::showPictures(ReaderPicture::Variant variant) {
     // The service page chooses its own pictures.
-    for (const char* page : {"tsConfig", "tsDeviceMain", "tsWiegandAndQR", "tsReadCardSetting"})
-        if (auto* picture = form_.findChild<ReaderPicture*>(QString::fromLatin1(page) + "Picture"))
-            picture->setVariant(variant);
+    for (ReaderPicture* picture : pictures_)
+        picture->setVariant(variant);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "access/ModeView.h"
 #include "config/QRReader.h"
-#include "shell/MainForm.h"
 #include "widgets/ReaderPicture.h"
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -56,6 +57,7 @@ struct ControlBinding {
     RecordField field;
     QString caption;  // names the control in error messages
     int hexPairs = 0; // HexText: the pairs the reader takes; characters beyond are ignored
+    int maximum = 0;  // DecimalText: the largest value its block bytes hold
 };
 
 // One page group: its tag, its write button and its controls in snapshot order.
@@ -71,7 +73,10 @@ struct PageDescription {
 class TParameterPages : public QObject {
     Q_OBJECT
 public:
-    explicit TParameterPages(TMainForm& form);
+    // The content areas and pictures of the simple, device, Wiegand and QR, and card pages.
+    using Contents = std::array<QWidget*, 4>;
+    using Pictures = std::array<ReaderPicture*, 4>;
+    TParameterPages(QObject* parent, const Contents& contents, const Pictures& pictures, TModeView mode);
 
     // Simple page.
     QComboBox* cmbWiegandFormat2 = nullptr;
@@ -187,6 +192,10 @@ public:
     void forgetDeviceSnapshots();
     // The reader picture of every parameter page.
     void showPictures(ReaderPicture::Variant variant);
+    // The picture of one page: 0 simple, 1 device, 2 Wiegand and QR, 3 card.
+    void showPicture(std::size_t page, ReaderPicture::Variant variant) {
+        pictures_.at(page)->setVariant(variant);
+    }
 
     // Key filter of the six number boxes: true for a key press that is discarded ("+" and "-").
     static bool sePulseWidth2KeyPress(const QEvent& event);
@@ -207,5 +216,5 @@ private:
     void setCardListEnabled(QCheckBox* check, QComboBox* list);
     void showCardFormat(QLineEdit* field, const TQRReader& record);
 
-    TMainForm& form_;
+    Pictures pictures_;
 };

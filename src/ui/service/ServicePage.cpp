@@ -1,25 +1,5 @@
 #include "service/ServicePage.h"
 
-#include "base/AppError.h"
-#include "base/AppPaths.h"
-#include "base/Files.h"
-#include "base/ReaderText.h"
-#include "config/QRReader.h"
-#include "dialogs/Dialogs.h"
-#include "dialogs/MessageBoxes.h"
-#include "firmware/FirmwareUpdate.h"
-#include "firmware/ShortPath.h"
-#include "shell/Guarded.h"
-#include "shell/MainForm.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/ControlGroups.h"
-#include "widgets/RichTextLog.h"
-
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QEventLoop>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,11 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTextBlock>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,54 +18,13 @@ const QString InstructionText =
                    "  2. Выключить считыватель и отсоединить USB кабель.\r\n"
                    "  3. Нажать кнопку \"Обновить прошивку\".\r\n"
                    "  4. Подключить USB кабель.");
-const QString UpdateFileFilter = QStringLiteral("Файлы обновления прошивки (*.bin)|*.bin");
-const QString MakerMark = QStringLiteral("QUARN");
-// The log's colours: grey text as the Windows palette has it (other platforms' disabled-text
-// greys are too light to read on white), failures in red.
-const QColor GreyText(109, 109, 109);
-const QColor FailureColour(255, 0, 0);
-// Time the reader's application needs after the switch back before it takes a block write.
-constexpr int AfterUpdatePause = 1000;
-
-// Waits while the window goes on processing its messages.
-void ResponsiveSleep(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The update procedure on the page's log and progress bar.
-class PageUpdateHost : public FirmwareUpdateHost {
-public:
-    explicit PageUpdateHost(TServicePage& page) : page_(page) {}
-
-    void clearLog() override { page_.mUpdateFirmwareLog->clear(); }
-    void addLogLine(const QString& text, bool failure) override {
-        AddLogLine(page_.mUpdateFirmwareLog, text, failure ? FailureColour : GreyText);
-    }
-    QString lastLogLine() const override { return page_.mUpdateFirmwareLog->document()->lastBlock().text(); }
-    void setProgress(int percent) override { page_.pbmUpdateFirmware->setValue(percent); }
-    std::uint32_t tickCount() override { return std::uint32_t(QDeadlineTimer::current().deadline()); }
-    void sleep(int milliseconds) override { page_.Sleep(milliseconds); }
-    void processEvents() override { QCoreApplication::processEvents(); }
-
-private:
-    TServicePage& page_;
-};
 } // namespace
 
-TServicePage::TServicePage(TMainForm& form, QWidget* content, QWidget* panel)
-    : QWidget(content), Sleep(ResponsiveSleep), form_(form) {
+TServicePage::TServicePage(QWidget* content, QWidget* panel, ReaderPicture* blank) : QWidget(content) {
     setObjectName("ServicePage");
     buildContent(content);
-    addVariantPictures(panel);
+    addVariantPictures(panel, blank);
     showVariant(255, 255);
-
-    connect(btnSelectUpdateFile, &QPushButton::clicked, this,
-            Guarded([this] { btnSelectUpdateFileClick(); }));
-    connect(edUpdateFileName, &QLineEdit::textChanged, this, Guarded([this] { edUpdateFileNameChange(); }));
-    connect(btnUpdateFirmware, &QPushButton::clicked, this, Guarded([this] { btnUpdateFirmwareClick(); }));
-    edUpdateFileNameChange();
 }
 
 void TServicePage::buildContent(QWidget* content) {
@@ -167,8 +102,7 @@ void TServicePage::buildContent(QWidget* content) {
     layout->addWidget(pnlUpdateFirmware, 1);
 }
 
-void TServicePage::addVariantPictures(QWidget* panel) {
-    auto* blank = panel->findChild<ReaderPicture*>(panel->objectName().replace("Panel", "Picture"));
+void TServicePage::addVariantPictures(QWidget* panel, ReaderPicture* blank) {
     auto* column = qobject_cast<QVBoxLayout*>(panel->layout());
     const int at = column->indexOf(blank);
     pictures_[0] = blank;
@@ -190,115 +124,4 @@ void TServicePage::showVariant(int bodyType, int hidKeyboard) {
     const ReaderPicture::Variant shown = ReaderPicture::variantOf(bodyType, hidKeyboard);
     for (ReaderPicture* picture : pictures_)
         picture->setVisible(picture->variant() == shown);
-}
-
-QString TServicePage::expandedFileName() const {
-    const QString name = edUpdateFileName->text();
-    return name.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
-}
-
-bool TServicePage::IsAcceptedImageFile(const QString& fileName) {
-    return FirmwareImageRefusal(fileName).isEmpty();
-}
-
-void TServicePage::btnSelectUpdateFileClick() {
-    QString folder = AppPaths::firmwareDir();
-    if (!QDir(folder).exists())
-        folder = AppPaths::programDir();
-    const QString chosen = Dialogs::current().openFile({folder, UpdateFileFilter, QString()});
-    const QFileInfo file(chosen);
-    if (chosen.isEmpty() || !file.isFile() || !IsFirmwareImageName(chosen))
-        return;
-    edUpdateFileName->setText(ShortPathName(file.absoluteFilePath()));
-    ResetInstruction();
-    // A connected reader keeps what the page activation showed.
-    if (form_.Connected())
-        return;
-    BusyCursor busy;
-    QString firmwareName;
-    if (!form_.session().ReadFirmwareVersion(firmwareName))
-        return;
-    std::uint8_t readerModel = 0;
-    std::uint8_t bodyType = 0;
-    std::uint8_t hidKeyboard = 0;
-    QString version;
-    QString modelName;
-    ParseFirmwareName(firmwareName, readerModel, bodyType, hidKeyboard, version, modelName);
-    showVariant(bodyType, hidKeyboard);
-    lbFirmwareVersion->setText(firmwareName);
-}
-
-void TServicePage::edUpdateFileNameChange() {
-    btnUpdateFirmware->setEnabled(QFileInfo(expandedFileName()).isFile());
-}
-
-void TServicePage::Activate() {
-    if (form_.Connected() && form_.QRReader) {
-        lbFirmwareVersion->setText(form_.QRReader->FirmwareVersion());
-        showVariant(form_.QRReader->BodyType(), form_.QRReader->HIDKeyboard());
-    } else {
-        lbFirmwareVersion->clear();
-        showVariant(255, 255);
-    }
-    edUpdateFileNameChange();
-}
-
-void TServicePage::ResetInstruction() {
-    pnlUpdateFirmware->setCurrentWidget(pnlUpdateFirmwareStartPage);
-}
-
-void TServicePage::ResetFile() {
-    edUpdateFileName->clear();
-    lbFirmwareVersion->clear();
-}
-
-// The waits of an update keep the window responsive: nothing may start another procedure
-// or leave the page meanwhile.
-void TServicePage::setProceduresEnabled(bool enabled) {
-    const std::initializer_list<QWidget*> buttons{form_.btnConnect, form_.btnClose, btnUpdateFirmware,
-                                                  btnSelectUpdateFile};
-    if (enabled)
-        EnableControls(buttons);
-    else
-        DisableControls(buttons);
-    form_.PagerMain->tabBar()->setEnabled(enabled);
-}
-
-void TServicePage::btnUpdateFirmwareClick() {
-    const QString fileName = expandedFileName();
-    if (!IsAcceptedImageFile(fileName))
-        return;
-
-    setProceduresEnabled(false);
-    pnlUpdateFirmware->setCurrentWidget(pnlUpdateFirmwareShowLog);
-    updating_ = true;
-    // Whatever the outcome, even an error.
-    struct Finally {
-        TServicePage& page;
-        ~Finally() {
-            page.pbmUpdateFirmware->setValue(0);
-            page.setProceduresEnabled(true);
-            page.updating_ = false;
-        }
-    } finally{*this};
-    BusyCursor busy;
-
-    try {
-        PageUpdateHost host(*this);
-        if (RunFirmwareUpdate(form_.session().link(), fileName, host)) {
-            Sleep(AfterUpdatePause);
-            // Keeps the freshly flashed reader admissible; its own boxes report a failure.
-            form_.session().WriteProductKey(MakerMark);
-            ShowInfo(QStringLiteral("Прошивка считывателя успешно обновлена!"), QStringLiteral("Информация"));
-            form_.SetDisconnectedState();
-        } else {
-            ShowError(QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка!\r"
-                                     "Проверьте подключение и повторите попытку."),
-                      QStringLiteral("Ошибка!"));
-        }
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка: ") +
-                      QString::fromUtf8(e.what()) + QStringLiteral("!"),
-                  QStringLiteral("Ошибка!"));
-    }
 }

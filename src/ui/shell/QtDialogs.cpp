@@ -4,14 +4,18 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 int QtDialogs::message(const QString& text, const QString& title, int style) {
     QMessageBox box(parent_);
     box.setWindowTitle(title);
-    // Texts carry "\r" line breaks of their own; the box wants "\n".
+    // Texts carry "\r" line breaks of their own; the box wants "\n". Plain text always: a file
+    // name or an error message that looks like markup would otherwise lose its line breaks.
     QString shown = text;
     shown.replace("\r\n", "\n").replace('\r', '\n');
+    box.setTextFormat(Qt::PlainText);
     box.setText(shown);
     switch (style & 0xF0) {
     case MsgStyle::Error:
@@ -45,6 +49,11 @@ std::optional<QString> QtDialogs::password(const QString& title, const QString& 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.text();
+}
+
+bool QtDialogs::loadButtonTexts(QTranslator& translator) {
+    return translator.load(QLocale(QLocale::Russian), "qtbase", "_",
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QString QtDialogs::toQtFilter(const QString& filter) {

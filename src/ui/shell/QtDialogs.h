@@ -2,6 +2,7 @@
 
 #include "dialogs/Dialogs.h"
 
+class QTranslator;
 class QWidget;
 
 // The dialogs a person sees: modal on the main window, standard buttons in Russian.
@@ -16,6 +17,8 @@ public:
 
     // "Description (*.a)|*.a|..." to the file dialog's own filter form.
     static QString toQtFilter(const QString& filter);
+    // Loads Qt's own Russian texts of the standard buttons; false when they are not installed.
+    static bool loadButtonTexts(QTranslator& translator);
 
 private:
     QWidget* parent_ = nullptr;
