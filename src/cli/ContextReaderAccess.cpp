@@ -40,7 +40,13 @@ class ContextReaderAccess : public ReaderAccess {
 public:
     explicit ContextReaderAccess(std::unique_ptr<ReaderLink> link) : context_(std::move(link)) {}
 
-    CliOutcome connect() override { return fromOutcome(context_.Connect()); }
+    CliOutcome connect() override {
+        CliOutcome connected = fromOutcome(context_.Connect());
+        // The window refuses a reader with an empty firmware name without a word; a script is told.
+        if (!connected.ok() && connected.error.isEmpty())
+            connected.error = QStringLiteral("Считыватель не сообщил версию прошивки!");
+        return connected;
+    }
     void disconnect() override { context_.Disconnect(); }
     const TQRReader& record() const override { return *context_.QRReader(); }
 

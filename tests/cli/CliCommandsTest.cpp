@@ -60,6 +60,7 @@ TEST_F(CliCommands, RefusedConnectionsEndWithTheirStatusAndTheWindowsText) {
         {"", "", QByteArray("OTHER\0", 6), ExitStatus::NoReader,
          "Считыватели от данного производителя не поддерживаются!"},
         {"18r=-13", "", "", ExitStatus::NoReader, "В процессе выполнения произошла ошибка, код: -13"},
+        {"", " ", "", ExitStatus::NoReader, "Считыватель не сообщил версию прошивки!"},
         {"", "Other-QR-VE-1", "", ExitStatus::NoReader,
          "Модель считывателя с версией прошивки \"Other-QR-VE-1\" не поддерживается!"},
         {"128r=-13", "", "", ExitStatus::OperationFailed,
