@@ -157,12 +157,12 @@ void TFirmwareController::setUpdating(bool updating) {
     page_->btnUpdateFirmware->setEnabled(!updating);
 }
 
-bool TFirmwareController::btnUpdateFirmwareClick() {
+Outcome TFirmwareController::btnUpdateFirmwareClick() {
     if (updating_ || context_.OperationRunning())
-        return false;
+        return Outcome::Quiet(FailureKind::Busy);
     const QString fileName = expandedFileName();
     if (!IsAcceptedImageFile(fileName))
-        return false;
+        return Outcome::Quiet(FailureKind::Input);
 
     const bool wasConnected = context_.Connected();
     page_->pnlUpdateFirmware->setCurrentWidget(page_->pnlUpdateFirmwareShowLog);
@@ -178,18 +178,18 @@ bool TFirmwareController::btnUpdateFirmwareClick() {
     Outcome makerMark;
     const Outcome flashed = context_.Flash(fileName, host, makerMark);
     if (flashed.kind == FailureKind::Busy)
-        return false;
+        return flashed;
     if (flashed) {
         // Keeps the freshly flashed reader admissible; its own boxes report a failure.
         Reported(makerMark);
         ShowInfo(QStringLiteral("Прошивка считывателя успешно обновлена!"), QStringLiteral("Информация"));
         shell_.SetDisconnectedState();
-        return makerMark.ok();
+        return makerMark;
     }
     Reported(flashed);
     // The reader has left its application (unless the image itself could not be used): a window
     // that was connected must not look it.
     if (wasConnected && flashed.kind != FailureKind::Input)
         shell_.SetDisconnectedStateKeepingService();
-    return false;
+    return flashed;
 }
