@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/ExitStatus.h"
+#include "base/ScopeExit.h"
 #include "cli/CliReport.h"
 #include "cli/FlashProgress.h"
 #include "cli/ReaderAccess.h"
@@ -269,10 +270,7 @@ int RunCommand(const CliRequest& request, const CliEnvironment& environment, Cli
     if (!connected.ok())
         return fail(report, connected);
     // The link closes on every way out, an error included.
-    struct Disconnect {
-        ReaderAccess& reader;
-        ~Disconnect() { reader.disconnect(); }
-    } disconnect{*reader};
+    ScopeExit disconnect([&reader] { reader->disconnect(); });
 
     switch (request.command) {
     case Command::Info:

@@ -6,7 +6,6 @@
 #include "cli/ConsoleDialogs.h"
 #include "config/ReaderFields.h"
 #include "dialogs/Dialogs.h"
-#include "reader/ReaderLink.h"
 
 #include <exception>
 
