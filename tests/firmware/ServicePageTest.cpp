@@ -148,13 +148,16 @@ TEST_F(ServicePage, TheUpdateButtonFollowsTheTypedFileName) {
         QString typed;
         QString refusal; // empty: the button is enabled
     };
-    const std::vector<NameCase> cases{{text, "Файл прошивки должен иметь расширение .bin"},
-                                      {"relative.bin", ""},
-                                      {programPath("missing.bin"), "Файл прошивки не найден"},
-                                      {folder, "Файл прошивки не найден"},
-                                      {empty, "Файл прошивки пуст"},
-                                      {large, "Файл прошивки больше 2080768 байт"},
-                                      {"", "Выберите файл прошивки"}};
+    const auto quoted = [](const QString& path) { return u'"' + QDir::toNativeSeparators(path) + u'"'; };
+    const QString missing = programPath("missing.bin");
+    const std::vector<NameCase> cases{
+        {text, "Файл " + quoted(text) + " не является файлом прошивки (*.bin)!"},
+        {"relative.bin", ""},
+        {missing, "Файл " + quoted(missing) + " отсутствует!"},
+        {folder, "Файл " + quoted(folder) + " отсутствует!"},
+        {empty, "Файл прошивки " + quoted(empty) + " пуст!"},
+        {large, "Файл прошивки " + quoted(large) + " больше 2080768 байт!"},
+        {"", "Выберите файл прошивки"}};
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         page->edUpdateFileName->setText(c.typed);

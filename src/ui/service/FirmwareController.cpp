@@ -36,10 +36,6 @@ const QString UpdateFileFilter = QStringLiteral("Файлы обновления
 const QColor GreyText(109, 109, 109);
 const QColor FailureColour(255, 0, 0);
 
-bool hasImageExtension(const QFileInfo& file) {
-    return file.fileName().toLower().endsWith(QLatin1String(".bin"));
-}
-
 // Waits while the window goes on processing its messages.
 void ResponsiveSleep(int milliseconds) {
     QEventLoop loop;
@@ -108,21 +104,7 @@ QString TFirmwareController::expandedFileName() const {
 }
 
 bool TFirmwareController::IsAcceptedImageFile(const QString& fileName) {
-    return ImageFileRefusal(fileName).isEmpty();
-}
-
-QString TFirmwareController::ImageFileRefusal(const QString& fileName) {
-    const QFileInfo file(fileName);
-    if (fileName.isEmpty() || !file.isFile())
-        return QStringLiteral("Файл прошивки не найден");
-    if (!hasImageExtension(file))
-        return QStringLiteral("Файл прошивки должен иметь расширение .bin");
-    const qint64 size = FileSizeOf(fileName);
-    if (size < 1)
-        return QStringLiteral("Файл прошивки пуст");
-    if (size > FirmwareUpdate::MaxImageSize)
-        return QStringLiteral("Файл прошивки больше %1 байт").arg(FirmwareUpdate::MaxImageSize);
-    return {};
+    return FirmwareImageRefusal(fileName).isEmpty();
 }
 
 void TFirmwareController::SetUpdateFileName(const QString& fileName) {
@@ -139,7 +121,7 @@ void TFirmwareController::btnSelectUpdateFileClick() {
         folder = AppPaths::programDir();
     const QString chosen = Dialogs::current().openFile({folder, UpdateFileFilter, QString()});
     const QFileInfo file(chosen);
-    if (chosen.isEmpty() || !file.isFile() || !hasImageExtension(file))
+    if (chosen.isEmpty() || !file.isFile() || !IsFirmwareImageName(chosen))
         return;
     SetUpdateFileName(ShortPathName(file.absoluteFilePath()));
     ResetInstruction();
@@ -163,9 +145,14 @@ void TFirmwareController::btnSelectUpdateFileClick() {
 void TFirmwareController::edUpdateFileNameChange() {
     // A running update keeps its button off, whatever the field shows. A file that cannot be
     // flashed keeps it off too, and the button's tooltip says why.
-    const QString name = page_->edUpdateFileName->text();
-    const QString refusal =
-        name.isEmpty() ? QStringLiteral("Выберите файл прошивки") : ImageFileRefusal(expandedFileName());
+    QString refusal = QStringLiteral("Выберите файл прошивки");
+    if (!page_->edUpdateFileName->text().isEmpty()) {
+        try {
+            refusal = FirmwareImageRefusal(expandedFileName());
+        } catch (const std::exception& e) {
+            refusal = ErrorText(e); // a file whose size cannot be learnt
+        }
+    }
     page_->btnUpdateFirmware->setEnabled(!updating_ && refusal.isEmpty());
     page_->btnUpdateFirmware->setToolTip(refusal);
 }
@@ -215,12 +202,12 @@ void TFirmwareController::setUpdating(bool updating) {
     edUpdateFileNameChange();
 }
 
-bool TFirmwareController::btnUpdateFirmwareClick() {
+Outcome TFirmwareController::btnUpdateFirmwareClick() {
     if (updating_ || context_.OperationRunning())
-        return false;
+        return Outcome::Quiet(FailureKind::Busy);
     const QString fileName = expandedFileName();
     if (!IsAcceptedImageFile(fileName))
-        return false;
+        return Outcome::Quiet(FailureKind::Input);
 
     const bool wasConnected = context_.Connected();
     page_->pnlUpdateFirmware->setCurrentWidget(page_->pnlUpdateFirmwareShowLog);
@@ -237,13 +224,13 @@ bool TFirmwareController::btnUpdateFirmwareClick() {
     Outcome makerMark;
     const Outcome flashed = context_.Flash(fileName, host, makerMark);
     if (flashed.kind == FailureKind::Busy)
-        return false;
+        return flashed;
     if (flashed) {
         // Keeps the freshly flashed reader admissible; its own boxes report a failure.
         Reported(makerMark);
         ShowInfo(QStringLiteral("Прошивка считывателя успешно обновлена!"), QStringLiteral("Информация"));
         shell_.SetDisconnectedState();
-        return makerMark.ok();
+        return makerMark;
     }
     if (flashed.kind == FailureKind::Reader)
         logWhatToDoNext(host.waitOver());
@@ -252,5 +239,5 @@ bool TFirmwareController::btnUpdateFirmwareClick() {
     // that was connected must not look it.
     if (wasConnected && flashed.kind != FailureKind::Input)
         shell_.SetDisconnectedStateKeepingService();
-    return false;
+    return flashed;
 }

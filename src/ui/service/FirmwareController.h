@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "service/ServicePage.h"
 
 #include <QObject>
@@ -25,8 +26,9 @@ public:
     void SetUpdateFileName(const QString& fileName);
     void btnSelectUpdateFileClick();
     void edUpdateFileNameChange();
-    // True when the update and the maker mark went through.
-    bool btnUpdateFirmwareClick();
+    // Success when the update and the maker mark went through; an image that is not accepted
+    // is a quiet failure of the input.
+    Outcome btnUpdateFirmwareClick();
     // The page became the active page.
     void Activate();
     // The two steps of the window's disconnected state.
@@ -37,8 +39,6 @@ public:
 
     // ".bin" in any case, 1 to 2080768 bytes.
     static bool IsAcceptedImageFile(const QString& fileName);
-    // Why the file cannot be flashed, or nothing when it can.
-    static QString ImageFileRefusal(const QString& fileName);
 
 private:
     QString expandedFileName() const;
