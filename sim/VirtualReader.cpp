@@ -126,6 +126,8 @@ std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, 
     const std::int32_t capacity = answerSize > 0 && answerSize < MaxAnswer ? answerSize : MaxAnswer;
     reply.truncate(capacity);
     std::memcpy(answer, reply.constData(), size_t(reply.size()));
+    if (fault != faults.end() && fault->second.leavesLengthUnset)
+        return 0;
     *answerLength = std::int32_t(reply.size());
     if (fault != faults.end() && fault->second.answerLength)
         *answerLength = *fault->second.answerLength;

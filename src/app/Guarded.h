@@ -11,7 +11,7 @@ template <typename F> void RunGuarded(F&& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        ReportUnexpectedError(QString::fromUtf8(e.what()));
+        ReportUnexpectedError(ErrorText(e));
     } catch (...) {
         ReportUnexpectedError(QStringLiteral("Непредвиденная ошибка"));
     }

@@ -1,4 +1,5 @@
 #include "config/DefaultConfArchive.h"
+#include "app/AppError.h"
 #include "app/Utils.h"
 #include "config/ConfigurationText.h"
 #include "config/EncryptedZipFile.h"
@@ -14,10 +15,8 @@ bool ReadDefaultConfArchive(const QString& ArchivePath, const QString& Password,
         Text = ConfigurationTextFromBytes(archive.Read(0));
         archive.Close();
         return true;
-    } catch (const AppError& e) {
-        message = e.message();
     } catch (const std::exception& e) {
-        message = QString::fromLocal8Bit(e.what());
+        message = ErrorText(e);
     }
     Text.clear();
     ShowError(QStringLiteral("При разархивации файла \"%1\" произошла ошибка: %2").arg(ArchivePath, message),

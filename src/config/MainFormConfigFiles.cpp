@@ -153,8 +153,7 @@ void TMainForm::LoadConfFromFile(const QString& FileName) {
         }
         edtRSAddressChange();
     } catch (const std::exception& e) {
-        ShowError(ImportFailed + QStringLiteral(": ") + QString::fromUtf8(e.what()) + u'!',
-                  QStringLiteral("Ошибка!"));
+        ShowError(ImportFailed + QStringLiteral(": ") + ErrorText(e) + u'!', QStringLiteral("Ошибка!"));
     }
 }
 

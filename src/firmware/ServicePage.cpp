@@ -302,7 +302,7 @@ void TServicePage::btnUpdateFirmwareClick() {
         }
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка: ") +
-                      QString::fromUtf8(e.what()) + QStringLiteral("!"),
+                      ErrorText(e) + QStringLiteral("!"),
                   QStringLiteral("Ошибка!"));
     }
 }

@@ -8,12 +8,6 @@ bool Fail(const char* text, std::int32_t number, bool Silent) {
         ShowError(QString::fromUtf8(text) + QString::number(number), QStringLiteral("Ошибка!"));
     return false;
 }
-
-bool WriteAccepts(const BlockProfile& profile, std::int32_t length) {
-    if (length < 0 || length > ReaderSession::MaxPayload)
-        return false;
-    return !profile.writeChecksLength || profile.acceptsLength(length);
-}
 } // namespace
 
 bool ReadBlock(ReaderSession& session, const BlockProfile& profile, bool Silent,
@@ -32,7 +26,7 @@ bool WriteBlock(ReaderSession& session, const BlockProfile& profile, bool Silent
     Answer answer = session.ReadExchange(profile.code);
     if (answer.status != 0)
         return Fail(profile.prepareFailed, answer.status, Silent);
-    if (!WriteAccepts(profile, answer.length))
+    if (!profile.acceptsLength(answer.length))
         return Fail("Неверная длина ответа: ", answer.length, Silent);
     std::int32_t length = answer.length;
     patch(std::span(answer.buffer).first(std::size_t(length)));
