@@ -145,7 +145,7 @@ TEST_F(EncryptedZip, AnEndRecordInsideTheCommentIsNotTakenForTheArchivesOwn) {
     const std::pair<const char*, QByteArray> cases[] = {
         {"no comment", good},
         {"plain comment", withComment(good, "made by hand")},
-        {"signature inside the comment", withComment(good, QByteArray("a PK\x05\x06 b", 10))},
+        {"signature inside the comment", withComment(good, QByteArray("a PK\x05\x06 b"))},
         {"signature at the comment's end", withComment(good, QByteArray("PK\x05\x06", 4))},
         {"another archive's end record as the comment", withComment(good, emptyArchive)},
         {"its own end record as the comment", withComment(good, good.right(22))},
