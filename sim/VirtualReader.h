@@ -49,6 +49,7 @@ namespace Status {
 inline constexpr std::int32_t NoReader = -1;        // nothing answers on this link
 inline constexpr std::int32_t BadRequest = -2;      // a frame or buffer the reader cannot take
 inline constexpr std::int32_t UnknownCommand = -3;  // a command code the reader does not know
+inline constexpr std::int32_t WrongLength = -4;     // a block write whose payload is not the block's length
 inline constexpr std::int32_t NotInBootloader = 1;  // a bootloader function outside the bootloader
 inline constexpr std::int32_t NotErased = 2;        // write or check before the erase
 inline constexpr std::int32_t OutOfOrder = 3;       // a chunk not at the end of what was written
@@ -56,6 +57,7 @@ inline constexpr std::int32_t BadChunk = 4;         // a chunk of 0 or more than
 inline constexpr std::int32_t ImageTooLarge = 5;    // the image would exceed the flash
 inline constexpr std::int32_t ChecksumMismatch = 6; // size or checksum differ from what was written
 inline constexpr std::int32_t NotVerified = 7;      // SwitchApp before a successful check
+inline constexpr std::int32_t NoHidLink = 8;        // a bootloader call before USBHidInitCommunicate answered
 } // namespace Status
 
 class VirtualReader {
@@ -132,7 +134,13 @@ private:
     std::int32_t finishBootCall(std::int32_t result);
     void resizeDeviceBlockForModel();
 
+    // The one transfer the reader answers without an open link: the device block, read and
+    // written right after SwitchApp and before the link is opened or closed again.
+    bool answersTransfer(std::uint8_t code) const;
+
     bool transferSinceInit_ = false;
+    bool deviceBlockAfterSwitch_ = false;
+    bool hidLinkOpen_ = false;
     int hidPolls_ = 0;
     std::chrono::steady_clock::time_point unpluggedAt_;
 };

@@ -17,7 +17,9 @@ std::int32_t VirtualReader::enterBootCall(const char* function, std::optional<Bo
         if (forced != bootFaults.end())
             return forced->second;
     }
-    return mode == Mode::Bootloader ? 0 : Status::NotInBootloader;
+    if (mode != Mode::Bootloader)
+        return Status::NotInBootloader;
+    return hidLinkOpen_ ? 0 : Status::NoHidLink;
 }
 
 std::int32_t VirtualReader::finishBootCall(std::int32_t result) {
@@ -40,7 +42,8 @@ std::int32_t VirtualReader::USBHidInitCommunicate() {
             ++hidPolls_;
         }
     }
-    return finishBootCall(mode == Mode::Bootloader ? 0 : Status::NoReader);
+    hidLinkOpen_ = mode == Mode::Bootloader;
+    return finishBootCall(hidLinkOpen_ ? 0 : Status::NoReader);
 }
 
 // Bytes 0..L of the text buffer are the version, L in the first byte of the length buffer.
@@ -130,6 +133,8 @@ std::int32_t VirtualReader::SwitchApp(std::int32_t) {
     erased = false;
     verified = false;
     linkOpen = false;
+    hidLinkOpen_ = false;
+    deviceBlockAfterSwitch_ = true;
     transferSinceInit_ = false;
     saveState();
     return finishBootCall(0);

@@ -248,7 +248,7 @@ TEST_F(ReaderBlockTest, EveryFailureReturnsFalseWithItsStepsTextUnlessSilent) {
     for (const FailureCase& c : Failures) {
         for (bool silent : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (silent ? ", silent" : ""));
-            reader().reset();
+            FreshReader();
             reader().faults[{c.code, c.direction}] = {c.status, c.length};
             dialogs.clearRecords();
 
@@ -282,7 +282,7 @@ TEST_F(ReaderBlockTest, AnAnswerLengthTheLibraryLeavesUnsetIsNoLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        reader().reset();
+        FreshReader();
         reader().faults[{c.code, ReadDir}].leavesLengthUnset = true;
         dialogs.clearRecords();
         TQRReader record;
@@ -301,7 +301,7 @@ TEST_F(ReaderBlockTest, AKeyTextThatIsNotHexadecimalStopsTheWriteBeforeAnythingI
     for (const auto& [field, text] : cases) {
         SCOPED_TRACE(text);
         for (const Operation& op : {WriteCard, WriteAll}) {
-            reader().reset();
+            FreshReader();
             TQRReader record;
             record.*field = text;
             EXPECT_THROW(op(session, &record, false), EConvertError);
@@ -369,7 +369,7 @@ TEST_F(ReaderBlockTest, ReadThenWriteUnchangedGivesTheReaderItsOwnBytes) {
               std::tuple{std::uint8_t(130), ReadQR, WriteQR},
               std::tuple{std::uint8_t(128), ReadCard, WriteCard}}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", code " + std::to_string(code));
-            reader().reset();
+            FreshReader();
             const Bytes block = RandomBlock(random, code);
             SetBlock(code, block);
             TQRReader record;
