@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -38,7 +39,7 @@ enum class BootStep { Hid, Version, Erase, Write, Check, Switch };
 
 // One call of a bootloader function, in the order received.
 struct BootCall {
-    QString function;        // the library function's name
+    QLatin1String function;  // the library function's name (a literal: an update makes tens of thousands)
     std::int32_t offset = 0; // WriteFlash: the chunk's offset
     std::int32_t length = 0; // WriteFlash: the chunk's length; GetSumCheck: the size
     std::int32_t result = 0; // what the call returned
@@ -105,7 +106,7 @@ public:
     QByteArray image;                            // what WriteFlash received since the erase
     bool erased = false;                         // the application is erased
     bool verified = false;                       // CheckBootloader accepted the image
-    std::vector<BootCall> bootCalls;
+    std::deque<BootCall> bootCalls;              // a deque: no copy of the whole record as it grows
 
     // What the reader received, in order.
     std::vector<Frame> frames;

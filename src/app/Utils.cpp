@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <memory>
 
 #ifdef Q_OS_WIN
 // The process snapshot header needs the Windows types first.
@@ -61,17 +62,46 @@ bool WriteLogFileLine(const QString& text, const QDateTime& when) {
     return AppendTextLine(AppPaths::logDir() + DailyLogFileName(when.date()), LogLine(when, text));
 }
 
+namespace {
+// The file kept open while a TextFileKeptOpen exists.
+struct KeptFile {
+    int keepers = 0;
+    std::unique_ptr<QFile> file;
+};
+KeptFile& keptFile() {
+    static KeptFile kept;
+    return kept;
+}
+} // namespace
+
+TextFileKeptOpen::TextFileKeptOpen() {
+    ++keptFile().keepers;
+}
+
+TextFileKeptOpen::~TextFileKeptOpen() {
+    if (--keptFile().keepers == 0)
+        keptFile().file.reset();
+}
+
 bool AppendTextLine(const QString& fileName, const QString& line) {
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError(
-            QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file.errorString()));
+    KeptFile& kept = keptFile();
+    std::unique_ptr<QFile> file;
+    if (kept.file && kept.file->fileName() == fileName && QFileInfo::exists(fileName)) {
+        file = std::move(kept.file);
+    } else {
+        if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+            return false;
+        file = std::make_unique<QFile>(fileName);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+            throw EInOutError(
+                QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file->errorString()));
+    }
     const QByteArray bytes = AnsiCodePage::encode(line) + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (file->write(bytes) != bytes.size() || !file->flush())
         throw EInOutError(
-            QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, file.errorString()));
+            QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, file->errorString()));
+    if (kept.keepers > 0)
+        kept.file = std::move(file);
     return true;
 }
 
@@ -102,11 +132,21 @@ int CountProcesses(const QString& fileName) {
     int count = 0;
     const QDir proc(QStringLiteral("/proc"));
     const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // The kernel keeps a process's name (its executable's, cut to 15 characters) in "comm";
+    // only a process whose name matches is resolved further, so the count stays cheap on a
+    // machine with many processes.
+    const QString shortName = fileName.left(15);
     for (const QString& pid : entries) {
         bool numeric = false;
         pid.toInt(&numeric);
         if (!numeric)
             continue;
+        QFile comm(proc.filePath(pid + "/comm"));
+        if (comm.open(QIODevice::ReadOnly)) {
+            const QString name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+            if (!name.isEmpty() && name.compare(shortName, Qt::CaseInsensitive) != 0)
+                continue;
+        }
         QString exe = QFileInfo(proc.filePath(pid + "/exe")).symLinkTarget();
         if (exe.isEmpty()) {
             QFile cmdline(proc.filePath(pid + "/cmdline"));
