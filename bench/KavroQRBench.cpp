@@ -6,13 +6,16 @@
 //     kavroqr_bench_memory memory <image>   (the same program counting its heap)
 #include "FirmwareImage.h"
 #include "VirtualReader.h"
-#include "app/AppPaths.h"
-#include "app/Dialogs.h"
-#include "app/MainForm.h"
-#include "app/ScriptedDialogs.h"
-#include "app/Utils.h"
+#include "about/AboutController.h"
+#include "base/AppPaths.h"
+#include "base/Processes.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "firmware/FirmwareUpdate.h"
-#include "firmware/ServicePage.h"
+#include "service/FirmwareController.h"
+#include "service/ServicePage.h"
+#include "shell/MainForm.h"
+#include "shell/QtDialogs.h"
 #ifdef KAVROQR_BENCH_HEAP
 #include "HeapCounter.h"
 #endif
@@ -23,9 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -105,15 +106,15 @@ std::unique_ptr<TMainForm> serviceWindow() {
     form->show();
     form->PagerMain->setTabVisible(form->PagerMain->indexOf(form->tsService), true);
     form->PagerMain->setCurrentWidget(form->tsService);
-    form->Service->Sleep = [](int) { QApplication::processEvents(); };
+    form->firmware().Sleep = [](int) { QApplication::processEvents(); };
     QApplication::processEvents();
     return form;
 }
 
 void pageFlash(TMainForm& form, const QString& fileName) {
     freshReader();
-    form.Service->edUpdateFileName->setText(fileName);
-    form.Service->btnUpdateFirmwareClick();
+    form.firmware().SetUpdateFileName(fileName);
+    form.firmware().btnUpdateFirmwareClick();
 }
 
 QString writeImage(const QString& folder) {
@@ -179,7 +180,7 @@ int programStart() {
     if (CountProcesses(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) >= 3)
         return 1; // the parent and this one
     TMainForm form(std::make_unique<ReaderLink>(sim::linkFunctions()));
-    form.CreateAboutWindow();
+    form.about().CreateAboutWindow();
     form.show();
     QApplication::processEvents();
     return 0;

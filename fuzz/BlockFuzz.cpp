@@ -4,7 +4,7 @@
 // program does not own go back as they came.
 #include "BlockOwnership.h"
 #include "FuzzSupport.h"
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "config/QRReader.h"
 #include "reader/ReaderLink.h"
 #include "reader/ReaderSession.h"
@@ -51,10 +51,10 @@ struct Write {
     std::uint8_t code;
 };
 const Write Writes[] = {
-    {[](ReaderSession& s, TQRReader& r) { return s.WriteDeviceParams(&r, true); }, 131},
-    {[](ReaderSession& s, TQRReader& r) { return s.WriteConnectionParams(&r, true); }, 129},
-    {[](ReaderSession& s, TQRReader& r) { return s.WriteQRParams(&r, true); }, 130},
-    {[](ReaderSession& s, TQRReader& r) { return s.WriteCardParams(&r, true); }, 128},
+    {[](ReaderSession& s, TQRReader& r) { return s.WriteDeviceParams(&r).ok(); }, 131},
+    {[](ReaderSession& s, TQRReader& r) { return s.WriteConnectionParams(&r).ok(); }, 129},
+    {[](ReaderSession& s, TQRReader& r) { return s.WriteQRParams(&r).ok(); }, 130},
+    {[](ReaderSession& s, TQRReader& r) { return s.WriteCardParams(&r).ok(); }, 128},
 };
 
 std::optional<std::int32_t> acceptedLength(std::uint8_t code, std::int32_t length) {
@@ -106,10 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (operation < 4) {
         // The decoders, through the block reads.
         const std::function<bool(TQRReader*)> reads[] = {
-            [&](TQRReader* r) { return session.ReadDeviceParams(r, true); },
-            [&](TQRReader* r) { return session.ReadConnectionParams(r, true); },
-            [&](TQRReader* r) { return session.ReadQRParams(r, true); },
-            [&](TQRReader* r) { return session.ReadCardParams(r, true); },
+            [&](TQRReader* r) { return session.ReadDeviceParams(r).ok(); },
+            [&](TQRReader* r) { return session.ReadConnectionParams(r).ok(); },
+            [&](TQRReader* r) { return session.ReadQRParams(r).ok(); },
+            [&](TQRReader* r) { return session.ReadCardParams(r).ok(); },
         };
         const bool read = reads[operation](&record);
         FUZZ_CHECK(!read || fake.readStatus == 0);

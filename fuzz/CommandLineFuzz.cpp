@@ -1,7 +1,7 @@
 // Command lines from scripts: any arguments give one choice without crashing, and only the
 // choices that work on a file carry a file name.
 #include "FuzzSupport.h"
-#include "app/CommandLine.h"
+#include "commandline/CommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::installDialogs();

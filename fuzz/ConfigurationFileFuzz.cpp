@@ -2,7 +2,7 @@
 // the scratch record starts as the reader's, and a failed import leaves the reader's record
 // untouched.
 #include "FuzzSupport.h"
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "config/ConfigurationFile.h"
 #include "config/QRReader.h"
 

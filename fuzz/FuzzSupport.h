@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Dialogs.h"
-#include "app/ScriptedDialogs.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Key texts: any text either gives the bytes of its digit pairs or a conversion error, and the
 // text of any bytes gives those bytes back.
 #include "FuzzSupport.h"
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "reader/HexText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

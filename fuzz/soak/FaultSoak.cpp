@@ -2,21 +2,24 @@
 // while faults are injected at random, checking after every step that
 // - a failed operation never reports success (no injected fault on its way, no refused length);
 // - the bytes of a block the program does not own never change, nor does a block's length;
-// - a successful write leaves the reader holding what the record says;
+// - a successful write leaves the reader holding what the record says, and the reader context's
+//   main record equals what the reader holds after every read and write;
 // - a successful flash left a verified image running, a failed one never reports success.
 // Sanitizers watch for crashes and leaks. Seeded and reproducible:
 //     kavroqr_soak [operations] [seed]
 #include "BlockOwnership.h"
 #include "FirmwareImage.h"
 #include "VirtualReader.h"
-#include "app/AppError.h"
-#include "app/AppPaths.h"
-#include "app/Dialogs.h"
-#include "app/ScriptedDialogs.h"
+#include "base/AppError.h"
+#include "base/AppPaths.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationText.h"
 #include "config/DefaultConfArchive.h"
 #include "config/QRReader.h"
+#include "context/ConfigurationPlan.h"
+#include "context/ReaderContext.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "reader/CardBlock.h"
 #include "reader/ConnectionBlock.h"
@@ -127,9 +130,16 @@ private:
                 reader.faults[key].status = statuses[pick(6)];
                 break;
             case 2:
-            case 3:
-                reader.faults[{key.first, 0}].answerLength = lengths[pick(17)];
+            case 3: {
+                // A length the block accepts but that is not the block's own would be a reader
+                // that lies about its block; the program cannot tell, so it is not injected.
+                const std::int32_t length = lengths[pick(17)];
+                const bool block = reader.blocks.count(key.first) != 0;
+                if (!block || !acceptsLength(key.first, length) ||
+                    length == reader.blocks.at(key.first).size())
+                    reader.faults[{key.first, 0}].answerLength = length;
                 break;
+            }
             case 4:
                 reader.faults[{key.first, 0}].leavesLengthUnset = true;
                 break;
@@ -233,124 +243,122 @@ private:
         return ok;
     }
 
+    using Group = ReaderContext::Group;
+
+    // The main record equals what the reader holds: reading the four blocks again (without
+    // faults) into a copy of it changes nothing.
+    void expectMainRecordHeld(const std::string& after) {
+        const TQRReader* main = context_.QRReader();
+        if (!main || !context_.Connected())
+            return;
+        clearFaults();
+        ReaderSession& session = context_.session();
+        TQRReader held = *main;
+        check(session.ReadDeviceParams(&held).ok() && session.ReadConnectionParams(&held).ok() &&
+                  session.ReadQRParams(&held).ok() && session.ReadCardParams(&held).ok(),
+              "the blocks do not read back after " + after);
+        std::string differences;
+        for (const ConfigurationChange& change : ConfigurationChanges(*main, held))
+            differences += " " + change.name.toStdString() + " " + change.before.toStdString() + "->" +
+                           change.after.toStdString();
+        check(differences.empty(),
+              "the main record differs from the reader after " + after + ":" + differences);
+    }
+
+    // The blocks a group's write sends, and whether it sends only the simple page's bytes.
+    static std::vector<std::uint8_t> codesOf(Group group) {
+        switch (group) {
+        case Group::Device:
+            return {131};
+        case Group::Wiegand:
+            return {129};
+        case Group::QR:
+            return {130};
+        case Group::Card:
+            return {128};
+        case Group::Simple:
+            return {129, 128, 131};
+        default:
+            return {131, 129, 130, 128};
+        }
+    }
+
+    void write(const std::string& name, Group group, const TQRReader& values) {
+        if (reported(name, [&] { return context_.Write(group, values).ok(); }))
+            for (std::uint8_t code : codesOf(group))
+                expectHolds(code, values, group == Group::Simple);
+        expectMainRecordHeld(name);
+    }
+
     std::string runOperation() {
         // A closed link is a fault of its own; connecting again keeps the other operations busy.
-        switch (!sim::reader().linkOpen && chance(50) ? 0 : pick(12)) {
-        case 0: {
-            reported("connect", [this] {
-                session_.CloseReaderLink();
-                session_.OpenReaderLink();
-                QString version, maker;
-                return session_.Connected() && session_.ReadFirmwareVersion(version) &&
-                       session_.ReadManufacturer(maker) && session_.ReadDeviceParams(&main_, true) &&
-                       session_.ReadConnectionParams(&main_, true) && session_.ReadQRParams(&main_, true) &&
-                       session_.ReadCardParams(&main_, true);
-            });
+        switch (!sim::reader().linkOpen && chance(50) ? 0 : pick(11)) {
+        case 0:
+            reported("connect", [this] { return context_.Connect().ok(); });
+            expectMainRecordHeld("connect");
             return "connect";
-        }
         case 1:
-            session_.CloseReaderLink();
+            context_.Disconnect();
             return "disconnect";
         case 2: {
-            TQRReader record;
-            const std::uint8_t code = BlockCodes[pick(4)];
-            reported("read", [&] {
-                switch (code) {
-                case 131:
-                    return session_.ReadDeviceParams(&record, chance(50));
-                case 129:
-                    return session_.ReadConnectionParams(&record, chance(50));
-                case 130:
-                    return session_.ReadQRParams(&record, chance(50));
-                default:
-                    return session_.ReadCardParams(&record, chance(50));
-                }
-            });
+            static const Group groups[] = {Group::Simple, Group::Device, Group::Wiegand,
+                                           Group::QR,     Group::Card,   Group::All};
+            reported("read", [&] { return context_.Read(groups[pick(6)]).ok(); });
+            expectMainRecordHeld("read");
             return "read";
         }
         case 3:
         case 4: {
-            const TQRReader record = randomRecord();
-            const std::uint8_t code = BlockCodes[pick(4)];
-            TQRReader sent = record;
-            if (reported("write", [&] {
-                    switch (code) {
-                    case 131:
-                        return session_.WriteDeviceParams(&sent, chance(50));
-                    case 129:
-                        return session_.WriteConnectionParams(&sent, chance(50));
-                    case 130:
-                        return session_.WriteQRParams(&sent, chance(50));
-                    default:
-                        return session_.WriteCardParams(&sent, chance(50));
-                    }
-                }))
-                expectHolds(code, record, false);
+            static const Group groups[] = {Group::Device, Group::Wiegand, Group::QR, Group::Card};
+            write("write", groups[pick(4)], randomRecord());
             return "write";
         }
-        case 5: {
-            TQRReader record = randomRecord();
-            if (reported("write all", [&] { return session_.WriteAllParams(&record, true); }))
-                for (std::uint8_t code : BlockCodes)
-                    expectHolds(code, record, false);
+        case 5:
+            write("write all", Group::All, randomRecord());
             return "write all";
-        }
-        case 6: {
-            TQRReader record = randomRecord();
-            if (reported("write simple", [&] { return session_.WriteSimpleConfigParams(&record, true); }))
-                for (std::uint8_t code : {std::uint8_t(129), std::uint8_t(128), std::uint8_t(131)})
-                    expectHolds(code, record, true);
+        case 6:
+            write("write simple", Group::Simple, randomRecord());
             return "write simple";
-        }
         case 7:
             loadConfiguration();
             return "load file";
         case 8:
             loadDefault();
             return "load default";
-        case 9:
-            if (reported("product key", [this] { return session_.WriteProductKey(MakerMark); }))
-                check(sim::reader().blocks.at(131).mid(5, 6) == QByteArray("QUARN\0", 6),
-                      "the key was not written");
-            return "product key";
         default:
             flash();
             return "flash";
         }
     }
 
-    // Export, store, read back and import over the main record, then write it all.
+    // Export, store, read back and plan over the main record, then write it all.
     void loadConfiguration() {
+        if (!context_.QRReader())
+            return;
         QString text;
         check(randomRecord().ExportConfiguration(text), "export failed");
         if (chance(10))
             text.chop(1 + pick(5)); // a damaged file
-        TQRReader scratch;
-        scratch.Copy(&main_);
-        const bool imported =
-            scratch.ImportConfiguration(ConfigurationFileText(ConfigurationTextToBytes(text), "soak.conf"));
-        if (!imported) {
+        ConfigurationPlan plan;
+        const QString stored = ConfigurationFileText(ConfigurationTextToBytes(text), "soak.conf");
+        if (!PlanConfigurationText(*context_.QRReader(), stored, plan)) {
             check(text.size() < 3 || !text.endsWith(u'}'), "a whole exported text did not import");
             return;
         }
-        if (reported("load file", [&] { return session_.WriteAllParams(&scratch, true); })) {
-            main_.Copy(&scratch);
-            for (std::uint8_t code : BlockCodes)
-                expectHolds(code, scratch, false);
-        }
+        write("load file", Group::All, plan.proposed);
     }
 
     void loadDefault() {
+        if (!context_.QRReader())
+            return;
         QString text;
         check(ReadDefaultConfArchive(QStringLiteral(KAVROQR_SOAK_DEFAULT_ARCHIVE),
-                                     QString::fromLatin1(DefaultConfArchivePassword), text),
+                                     QString::fromLatin1(DefaultConfArchivePassword), text)
+                  .ok(),
               "the shipped default archive did not read");
-        TQRReader scratch;
-        scratch.Copy(&main_);
-        check(scratch.ImportConfiguration(text), "the shipped default did not import");
-        if (reported("load default", [&] { return session_.WriteAllParams(&scratch, true); }))
-            for (std::uint8_t code : BlockCodes)
-                expectHolds(code, scratch, false);
+        ConfigurationPlan plan;
+        check(PlanConfigurationText(*context_.QRReader(), text, plan), "the shipped default did not import");
+        write("load default", Group::All, plan.proposed);
     }
 
     void flash() {
@@ -373,34 +381,36 @@ private:
                 reader.mode = sim::Mode::Unplugged;
         };
         const std::size_t firstBootCall = reader.bootCalls.size();
-        const bool ok = RunFirmwareUpdate(session_.link(), file, host);
+        Outcome makerMark;
+        const bool ok = context_.Flash(file, host, makerMark).ok();
         auto& [successes, failures] = outcomes["flash"];
         ++(ok ? successes : failures);
-        if (!ok)
-            return;
-        check(reader.mode == sim::Mode::Application,
-              "a successful flash left the reader outside its application");
-        check(reader.image == image, "a successful flash did not write the image");
-        for (std::size_t i = firstBootCall; i < reader.bootCalls.size(); ++i)
-            if (reader.bootCalls[i].function != QLatin1String("USBHidInitCommunicate") &&
-                reader.bootCalls[i].function != QLatin1String("GetSumCheck"))
-                check(reader.bootCalls[i].result == 0,
-                      "a flash reported success after a failed bootloader call");
-        if (const auto carried = sim::firmware::imageFirmwareName(image))
-            check(reader.firmwareName == *carried, "the flashed image's name is not the reader's");
-        // The maker mark goes in right after the switch, without opening the link again.
-        if (reported("maker mark", [this] { return session_.WriteProductKey(MakerMark); }))
-            check(reader.blocks.at(131).mid(5, 6) == QByteArray("QUARN\0", 6),
-                  "the maker mark was not written");
-        session_.CloseReaderLink();
+        if (ok) {
+            check(reader.mode == sim::Mode::Application,
+                  "a successful flash left the reader outside its application");
+            check(reader.image == image, "a successful flash did not write the image");
+            for (std::size_t i = firstBootCall; i < reader.bootCalls.size(); ++i)
+                if (reader.bootCalls[i].function != QLatin1String("USBHidInitCommunicate") &&
+                    reader.bootCalls[i].function != QLatin1String("GetSumCheck"))
+                    check(reader.bootCalls[i].result == 0,
+                          "a flash reported success after a failed bootloader call");
+            if (const auto carried = sim::firmware::imageFirmwareName(image))
+                check(reader.firmwareName == *carried, "the flashed image's name is not the reader's");
+            // The maker mark went in right after the switch, without opening the link again.
+            auto& [marked, unmarked] = outcomes["maker mark"];
+            ++(makerMark.ok() ? marked : unmarked);
+            if (makerMark.ok())
+                check(reader.blocks.at(131).mid(5, 6) == QByteArray("QUARN\0", 6),
+                      "the maker mark was not written");
+        }
+        // The reader left its application: the window disconnects after an update either way.
+        context_.Disconnect();
     }
 
     std::mt19937 random_;
     QString folder_;
     ScriptedDialogs dialogs_;
-    std::unique_ptr<ReaderLink> link_ = std::make_unique<ReaderLink>(sim::linkFunctions());
-    ReaderSession session_{*link_};
-    TQRReader main_;
+    ReaderContext context_{std::make_unique<ReaderLink>(sim::linkFunctions())};
 };
 
 } // namespace

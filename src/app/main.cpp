@@ -1,16 +1,17 @@
-#include "app/AppPaths.h"
-#include "app/Dialogs.h"
-#include "app/Guarded.h"
-#include "app/GuardedApplication.h"
-#include "app/MainForm.h"
-#include "app/QtDialogs.h"
-#include "app/ScriptedDialogs.h"
-#include "app/Utils.h"
+#include "about/AboutController.h"
+#include "base/AppPaths.h"
+#include "base/Processes.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "maintenance/SelfUpdate.h"
 #include "reader/ReaderLink.h"
+#include "shell/Guarded.h"
+#include "shell/GuardedApplication.h"
+#include "shell/MainForm.h"
+#include "shell/QtDialogs.h"
 
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
@@ -28,8 +29,7 @@ int main(int argc, char* argv[]) {
 
     // Standard button texts in Russian.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (QtDialogs::loadButtonTexts(qtTranslator))
         app.installTranslator(&qtTranslator);
 
     QtDialogs screenDialogs;
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
     } else if (!InstallerStarted(selfUpdate, arguments)) {
         TMainForm mainForm(ReaderLink::load(ReaderLink::defaultLibraryPath()));
         RunGuarded([&] { selfUpdate.RunPostUpdateStep(arguments); });
-        mainForm.CreateAboutWindow();
+        mainForm.about().CreateAboutWindow();
         screenDialogs.setParentWindow(&mainForm);
         mainForm.show();
         result = app.exec();

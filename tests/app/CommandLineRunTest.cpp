@@ -1,9 +1,9 @@
 // The unattended run on the virtual reader: the command line read at show time, the pending run,
 // and each run kind carried out by the timer through the window's own actions.
-#include "app/AppPaths.h"
-#include "app/ControlGroups.h"
-#include "firmware/ServicePage.h"
+#include "base/AppPaths.h"
 #include "pages/PagesHarness.h"
+#include "service/ServicePage.h"
+#include "widgets/ControlGroups.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         PagesHarness::SetUp();
         // The update's waits only let the window process its messages.
-        form->Service->Sleep = [](int) { QApplication::processEvents(); };
+        form->firmware().Sleep = [](int) { QApplication::processEvents(); };
         show();
         dialogs.clearRecords();
         reader().frames.clear();
@@ -45,12 +45,12 @@ protected:
 
     // Reads the arguments as the window does at show time and lets the timer fire.
     void run(const QStringList& arguments) {
-        form->ChooseCommandLineRun(arguments);
+        form->unattendedRun().ChooseCommandLineRun(arguments);
         QElapsedTimer waited;
         waited.start();
-        while (form->tmrRunParam->isActive() && waited.elapsed() < 5000)
+        while (form->unattendedRun().tmrRunParam->isActive() && waited.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_FALSE(form->tmrRunParam->isActive()) << "the run did not start";
+        ASSERT_FALSE(form->unattendedRun().tmrRunParam->isActive()) << "the run did not start";
         QApplication::processEvents();
     }
 
@@ -86,15 +86,15 @@ TEST_F(UnattendedRun, PendingRunArmsTheTimerAndLocksTheConnectButton) {
         {{"closeafterexecute"}, 0, "", true},
         {{}, 0, "", false},
     };
-    EXPECT_EQ(form->tmrRunParam->interval(), 500);
+    EXPECT_EQ(form->unattendedRun().tmrRunParam->interval(), 500);
     for (const auto& c : cases) {
         const std::string name = c.arguments.join(' ').toStdString();
-        form->ChooseCommandLineRun(c.arguments);
-        EXPECT_EQ(form->tmrRunParam->property("tag").toInt(), c.kind) << name;
-        EXPECT_EQ(form->tmrRunParam->isActive(), c.kind > 0) << name;
+        form->unattendedRun().ChooseCommandLineRun(c.arguments);
+        EXPECT_EQ(form->unattendedRun().tmrRunParam->property("tag").toInt(), c.kind) << name;
+        EXPECT_EQ(form->unattendedRun().tmrRunParam->isActive(), c.kind > 0) << name;
         EXPECT_EQ(form->btnConnect->isEnabled(), c.kind == 0) << name;
-        EXPECT_EQ(form->ParamFileName, c.fileName) << name;
-        EXPECT_EQ(form->CloseAfterExecute, c.close) << name;
+        EXPECT_EQ(form->unattendedRun().ParamFileName, c.fileName) << name;
+        EXPECT_EQ(form->unattendedRun().CloseAfterExecute, c.close) << name;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(UnattendedRun, FirmwareFileOnlyFillsTheFieldWhileTheServicePageIsLocked) 
     const QString image = programPath("Updates/KavroQR-VKE V1.1.BIN");
     writeFile(image, firmwareImage());
     run({"updatefirmwaredev= " + image, "closeafterexecute"});
-    EXPECT_EQ(form->Service->edUpdateFileName->text(), image);
+    EXPECT_EQ(form->firmware().view().edUpdateFileName->text(), image);
     EXPECT_TRUE(reader().frames.empty());
     EXPECT_TRUE(dialogs.records().empty());
     EXPECT_FALSE(form->isVisible());

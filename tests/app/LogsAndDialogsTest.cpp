@@ -1,5 +1,8 @@
-#include "app/AnsiCodePage.h"
-#include "app/Utils.h"
+#include "base/AnsiCodePage.h"
+#include "base/Files.h"
+#include "base/Processes.h"
+#include "base/ReaderText.h"
+#include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/Guarded.h"
+#include "shell/Guarded.h"
 #include "support/WindowHarness.h"
 
 #include <QJsonObject>
@@ -19,7 +19,7 @@ TEST_F(MainWindowShell, ShowsDisconnectedStateWithCaption) {
     EXPECT_EQ(form->btnConnect->text(), "Подключиться");
     EXPECT_TRUE(
         form->lbProgramLine->text().startsWith("Утилита настройки бесконтактных считывателей «Kavro-QR-VE»"));
-    EXPECT_EQ(form->DefConfDir, AppPaths::programDir() + "Data/Conf/");
+    EXPECT_EQ(form->DefConfDir(), AppPaths::programDir() + "Data/Conf/");
     const QSize size = form->frameGeometry().size();
     EXPECT_GE(size.width(), 900);
     EXPECT_GE(size.height(), 585);
@@ -39,7 +39,7 @@ TEST_F(MainWindowShell, PagesStandInOrderWithTheirCaptions) {
 }
 
 TEST_F(MainWindowShell, DeveloperModeShowsTheThreeDeveloperTabs) {
-    form->FDeveloperMode = modeDeveloper;
+    form->context().SetDeveloperMode(modeDeveloper);
     show();
     EXPECT_FALSE(tabVisible(form->tsConfig));
     for (QWidget* page : {form->tsDeviceMain, form->tsWiegandAndQR, form->tsReadCardSetting}) {
@@ -55,24 +55,25 @@ TEST_F(MainWindowShell, DisconnectingClosesOnlyAnOpenLink) {
     form->SetDisconnectedState();
     EXPECT_TRUE(reader().linkOpen);
 
-    form->session().OpenReaderLink();
+    reader().linkOpen = false;
+    click("btnConnect");
     ASSERT_TRUE(form->Connected());
-    form->QRReader = std::make_unique<TQRReader>();
+    ASSERT_NE(form->QRReader(), nullptr);
     form->SetDisconnectedState();
     EXPECT_FALSE(reader().linkOpen);
     EXPECT_FALSE(form->Connected());
-    EXPECT_EQ(form->QRReader, nullptr);
+    EXPECT_EQ(form->QRReader(), nullptr);
 }
 
 TEST_F(MainWindowShell, ClosingWhileConnectedAsksAndNoKeepsEverything) {
     show();
-    form->session().OpenReaderLink();
-    form->QRReader = std::make_unique<TQRReader>();
+    click("btnConnect");
+    dialogs.clearRecords();
     dialogs.addAnswer("no");
     form->close();
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->Connected());
-    EXPECT_NE(form->QRReader, nullptr);
+    EXPECT_NE(form->QRReader(), nullptr);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const QJsonObject box = dialogs.messages()[0];
     EXPECT_EQ(box.value("text").toString(), "Завершить работу программы?");

@@ -1,6 +1,6 @@
-#include "app/AnsiCodePage.h"
-#include "app/Passwords.h"
-#include "app/Utils.h"
+#include "access/Passwords.h"
+#include "base/AnsiCodePage.h"
+#include "log/DailyLog.h"
 #include "support/WindowHarness.h"
 
 #include <QFile>
@@ -86,7 +86,8 @@ TEST_F(Modes, InputPasswordTakesTheTrimmedTextOnlyAfterOk) {
     for (const PasswordCase& c : cases) {
         dialogs.addAnswer(c.typed);
         QString password = "stale";
-        EXPECT_EQ(form->InputPassword("Заголовок", "Пароль", password), c.entered) << c.typed.toStdString();
+        EXPECT_EQ(form->modes().InputPassword("Заголовок", "Пароль", password), c.entered)
+            << c.typed.toStdString();
         EXPECT_EQ(password, c.password);
     }
     const auto last = dialogs.records().back();
@@ -112,13 +113,14 @@ TEST_F(Modes, CtrlShiftInsertOpensTheDeveloperModeOnlyWithItsPasswordBeforeAnyCo
     };
     for (const EnterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        form->FDeveloperMode = modeSimple;
-        form->countConnections = 0;
+        // A window of its own: no connect attempt yet.
+        form = std::make_unique<TMainForm>(inProcessLink());
+        show();
         // Connected either way: through the connect button, or by the link alone.
         if (c.connectAttempted)
             click("btnConnect");
         else
-            form->session().OpenReaderLink();
+            form->context().session().OpenReaderLink();
         ASSERT_TRUE(form->Connected());
         dialogs.clearRecords();
         if (!c.answer.isEmpty())
@@ -142,7 +144,7 @@ TEST_F(Modes, CtrlShiftInsertLeavesTheDeveloperModeOnlyOnYes) {
     enterDeveloperMode();
     for (const auto& [answer, mode] : {std::pair{"no", modeDeveloper}, std::pair{"yes", modeSimple}}) {
         SCOPED_TRACE(answer);
-        form->session().OpenReaderLink();
+        form->context().session().OpenReaderLink();
         dialogs.clearRecords();
         dialogs.addAnswer(answer);
 

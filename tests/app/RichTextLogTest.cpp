@@ -1,6 +1,6 @@
-#include "app/RichTextLog.h"
-#include "app/AnsiCodePage.h"
-#include "app/Utils.h"
+#include "widgets/RichTextLog.h"
+#include "base/AnsiCodePage.h"
+#include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

@@ -1,42 +1,34 @@
+#include "support/ProgramCopy.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 // Two copies of the real program: the second shows the plain box and ends without a window.
 TEST(SingleInstance, SecondCopyShowsThePlainBoxAndEnds) {
-    const QString program = qEnvironmentVariable("KAVROQR_TEST_PROGRAM");
-    ASSERT_FALSE(program.isEmpty());
-    QTemporaryDir work;
-    // A copy under a name of its own, so that other copies of the program on this machine do
-    // not count; it also shows the program folder runs from anywhere.
-    const QString copy = work.filePath("KavroQR-single-instance-check");
-    ASSERT_TRUE(QFile::copy(program, copy));
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KAVROQR_TEST_QRLIB"), work.filePath("libQrlib.so")));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("KAVROQR_DIALOGS", work.filePath("first.jsonl"));
-    env.insert("KAVROQR_SIM_STATE", work.filePath("reader.json"));
+    const ProgramCopy program("KavroQR-single-instance-check");
+    QProcessEnvironment env = program.environment();
+    env.insert("KAVROQR_DIALOGS", program.filePath("first.jsonl"));
 
     QProcess first;
     first.setProcessEnvironment(env);
-    first.start(copy, {});
+    first.start(program.path(), {});
     ASSERT_TRUE(first.waitForStarted(10000));
     QThread::msleep(300);
 
-    env.insert("KAVROQR_DIALOGS", work.filePath("second.jsonl"));
+    env.insert("KAVROQR_DIALOGS", program.filePath("second.jsonl"));
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(copy, {});
+    second.start(program.path(), {});
     const bool ended = second.waitForFinished(30000);
     first.kill();
     first.waitForFinished(10000);
     ASSERT_TRUE(ended);
 
-    QFile record(work.filePath("second.jsonl"));
+    QFile record(program.filePath("second.jsonl"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     const QJsonObject box = QJsonDocument::fromJson(record.readAll().trimmed()).object();
     EXPECT_EQ(box.value("text").toString(), "Утилита настройки уже запущена!");

@@ -1,5 +1,5 @@
 #include "config/ConfigurationFile.h"
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "ZipWriter.h"
 #include "config/EncryptedZipFile.h"
 #include "config/QRReader.h"
+#include "dialogs/Report.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ protected:
 TEST_F(DefaultConfArchive, ReadsTheEntryAsAnsiText) {
     const QString path = writeArchive("{\"ProductKey\":\"\xC6\"}", DefaultConfArchivePassword);
     QString text = "stale";
-    EXPECT_TRUE(ReadDefaultConfArchive(path, DefaultConfArchivePassword, text));
+    EXPECT_TRUE(Reported(ReadDefaultConfArchive(path, DefaultConfArchivePassword, text)));
     EXPECT_EQ(text, R"({"ProductKey":"Ж"})");
     EXPECT_TRUE(dialogs.records().empty());
 }
@@ -41,7 +42,7 @@ TEST_F(DefaultConfArchive, ShowsOneErrorBoxEndingWithTheMessage) {
     for (const auto& [archive, message] : cases) {
         dialogs.clearRecords();
         QString text = "stale";
-        EXPECT_FALSE(ReadDefaultConfArchive(archive, DefaultConfArchivePassword, text));
+        EXPECT_FALSE(Reported(ReadDefaultConfArchive(archive, DefaultConfArchivePassword, text)));
         EXPECT_EQ(text, "");
         const auto boxes = dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u);
@@ -65,7 +66,7 @@ TEST_F(DefaultConfArchive, ShippedArchivesAreUsable) {
         const QString name = QStringLiteral("default_KavroQR%1").arg(family);
         const QString shipped = QStringLiteral(KAVROQR_PROGRAM_DIR "/Data/Conf/") + name + ".dat";
         QString text;
-        ASSERT_TRUE(ReadDefaultConfArchive(shipped, DefaultConfArchivePassword, text)) << family;
+        ASSERT_TRUE(Reported(ReadDefaultConfArchive(shipped, DefaultConfArchivePassword, text))) << family;
         TQRReader reader;
         reader.FProductKey = "QUARN";
         EXPECT_TRUE(reader.ImportConfiguration(text)) << family;

@@ -1,6 +1,6 @@
 #include "firmware/FirmwareUpdate.h"
 #include "FakeBootloader.h"
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

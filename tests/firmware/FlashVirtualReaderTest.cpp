@@ -1,5 +1,5 @@
-#include "app/MainForm.h"
-#include "firmware/ServicePage.h"
+#include "service/ServicePage.h"
+#include "shell/MainForm.h"
 #include "support/WindowHarness.h"
 
 #include <QFile>
@@ -18,9 +18,9 @@ TEST_F(FlashVirtualReader, TheSampleImageReplacesTheFirmwareAndKeepsTheMakerMark
     ASSERT_TRUE(QFile::copy(QStringLiteral(KAVROQR_SAMPLE_FIRMWARE), image));
     reader().replugPolls = 2;
     show();
-    TServicePage* page = form->Service;
+    TServicePage* page = (&form->firmware().view());
     int polls = 0;
-    page->Sleep = [&](int milliseconds) {
+    form->firmware().Sleep = [&](int milliseconds) {
         polls += milliseconds == 200;
         QApplication::processEvents();
     };
@@ -49,7 +49,7 @@ TEST_F(FlashVirtualReader, TheSampleImageReplacesTheFirmwareAndKeepsTheMakerMark
     click("btnConnect");
     EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_TRUE(form->Connected());
-    ASSERT_NE(form->QRReader, nullptr);
-    EXPECT_EQ(form->QRReader->FFirmwareVersion, "Kavro-QR-VKE-1.1.0");
-    EXPECT_EQ(form->QRReader->FProductKey, "QUARN");
+    ASSERT_NE(form->QRReader(), nullptr);
+    EXPECT_EQ(form->QRReader()->FFirmwareVersion, "Kavro-QR-VKE-1.1.0");
+    EXPECT_EQ(form->QRReader()->FProductKey, "QUARN");
 }

@@ -1,9 +1,11 @@
-#include "firmware/ServicePage.h"
+#include "service/ServicePage.h"
 #include "FakeBootloader.h"
-#include "app/AnsiCodePage.h"
-#include "app/MainForm.h"
-#include "app/Utils.h"
+#include "base/AnsiCodePage.h"
+#include "context/ReaderContext.h"
 #include "firmware/FirmwareUpdate.h"
+#include "log/DailyLog.h"
+#include "service/FirmwareController.h"
+#include "shell/MainForm.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -31,8 +33,8 @@ protected:
         form = std::make_unique<TMainForm>(std::make_unique<ReaderLink>(fakeBootloaderFunctions()));
         form->show();
         QApplication::processEvents();
-        page = form->Service;
-        page->Sleep = [this](int milliseconds) {
+        page = (&form->firmware().view());
+        form->firmware().Sleep = [this](int milliseconds) {
             sleeps.push_back(milliseconds);
             duringRun.push_back({form->btnConnect->isEnabled(), form->btnClose->isEnabled(),
                                  page->btnUpdateFirmware->isEnabled(), page->btnSelectUpdateFile->isEnabled(),
@@ -84,7 +86,7 @@ protected:
     // The update action as the button and the unattended run trigger it.
     void update(const QString& fileName) {
         page->edUpdateFileName->setText(fileName);
-        page->btnUpdateFirmwareClick();
+        form->firmware().btnUpdateFirmwareClick();
     }
 
     FakeBootloader& fake() { return fakeBootloader(); }
@@ -186,7 +188,7 @@ TEST_F(ServicePage, ASuccessfulUpdateKeepsTheWindowLockedThenReturnsToTheDisconn
     EXPECT_EQ(page->pbmUpdateFirmware->value(), 0);
     EXPECT_TRUE(buttonsEnabled());
     EXPECT_TRUE(form->PagerMain->tabBar()->isEnabled());
-    EXPECT_FALSE(page->Updating());
+    EXPECT_FALSE(form->firmware().Updating());
     // The log went into the day's file as plain lines.
     QFile dailyLog(dailyLogPath());
     ASSERT_TRUE(dailyLog.open(QIODevice::ReadOnly));
@@ -214,7 +216,7 @@ TEST_F(ServicePage, AFailedUpdateShowsItsErrorAndKeepsTheLogInFront) {
     EXPECT_EQ(page->edUpdateFileName->text(), file);
     EXPECT_EQ(page->pbmUpdateFirmware->value(), 0);
     EXPECT_TRUE(buttonsEnabled());
-    EXPECT_FALSE(page->Updating());
+    EXPECT_FALSE(form->firmware().Updating());
     EXPECT_TRUE(std::find(fake().calls.begin(), fake().calls.end(), "SwitchApp") == fake().calls.end());
     EXPECT_TRUE(fake().transfers.empty()) << "no maker mark after a failure";
 }
@@ -251,7 +253,7 @@ TEST_F(ServicePage, ChoosingAFileWhileDisconnectedAsksTheReaderForItsFirmware) {
         SCOPED_TRACE(firmwareName.toStdString());
         resetFakeBootloader();
         dialogs.clearRecords();
-        page->ResetFile();
+        form->firmware().ResetFile();
         fake().firmwareName = firmwareName;
         dialogs.addAnswer(image);
 
@@ -298,7 +300,7 @@ TEST_F(ServicePage, ChoosingAFileOtherwiseLeavesLabelAndPicture) {
         fake().transferStatus = c.transferStatus;
         if (c.connected) {
             fake().applicationPolls = 1;
-            form->session().OpenReaderLink();
+            form->context().session().OpenReaderLink();
         }
         page->lbFirmwareVersion->setText("as activated");
         dialogs.addAnswer(c.answer);
@@ -315,12 +317,13 @@ TEST_F(ServicePage, ChoosingAFileOtherwiseLeavesLabelAndPicture) {
 }
 
 TEST_F(ServicePage, ActivationShowsTheConnectedReaderOrNothing) {
-    fake().applicationPolls = 1;
-    form->session().OpenReaderLink();
-    form->QRReader = std::make_unique<TQRReader>();
-    form->QRReader->FFirmwareVersion = "Kavro-QR-HKM-2.0";
-    form->QRReader->FBodyType = 1;
-    form->QRReader->FHIDKeyboard = 1;
+    // A window of its own on the virtual reader, connected to a reader with body H and a keypad.
+    form = std::make_unique<TMainForm>(inProcessLink());
+    form->show();
+    page = &form->firmware().view();
+    reader().setModel("Kavro-QR-HKM-2.0");
+    form->btnConnect->click();
+    ASSERT_TRUE(form->Connected());
     form->PagerMain->setTabVisible(form->PagerMain->indexOf(form->tsService), true);
 
     form->PagerMain->setCurrentWidget(form->tsService);
@@ -340,7 +343,7 @@ TEST_F(ServicePage, ActivationShowsTheConnectedReaderOrNothing) {
 
 TEST_F(ServicePage, TheWindowCanNeitherBeClosedNorSwitchedDuringAnUpdate) {
     bool tried = false;
-    page->Sleep = [&](int) {
+    form->firmware().Sleep = [&](int) {
         if (tried)
             return;
         tried = true;

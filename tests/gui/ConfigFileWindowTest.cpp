@@ -1,6 +1,6 @@
 // The window's configuration file commands and factory default commands on the virtual reader.
 #include "ZipWriter.h"
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "config/ConfigurationText.h"
 #include "config/DefaultConfArchive.h"
 #include "pages/PagesHarness.h"
@@ -48,8 +48,9 @@ protected:
         reader().setModel(model);
         form = std::make_unique<TMainForm>(inProcessLink());
         connectIn(modeDeveloper);
+        // A card family no firmware name gives: the test reaches into the main record.
         if (family >= 0)
-            form->QRReader->FReaderModel = std::uint8_t(family);
+            const_cast<TQRReader*>(form->QRReader())->FReaderModel = std::uint8_t(family);
     }
 
     QString writeFile(const QString& name, const QByteArray& content) {
@@ -63,7 +64,7 @@ protected:
     // The main record's configuration text.
     QString exported() const {
         QString text;
-        EXPECT_TRUE(form->QRReader->ExportConfiguration(text));
+        EXPECT_TRUE(form->QRReader()->ExportConfiguration(text));
         return text;
     }
     QJsonObject exportedObject() const { return QJsonDocument::fromJson(exported().toUtf8()).object(); }
@@ -223,8 +224,8 @@ TEST_F(ConfigFileWindow, LoadOfTheReadersOwnConfiguration) {
     }
 }
 
-// A file that differs: the record takes the file's values at once; No shows them against the
-// reader's snapshot, Yes writes them and makes them the snapshot.
+// A file that differs: No shows its values against the reader's snapshot and leaves the reader
+// and the main record as they are; Yes writes them and makes them the snapshot.
 TEST_F(ConfigFileWindow, LoadOfADifferentConfiguration) {
     connectIn(modeDeveloper);
     QJsonObject config = exportedObject();
@@ -238,7 +239,7 @@ TEST_F(ConfigFileWindow, LoadOfADifferentConfiguration) {
     dialogs.addAnswer("no");
     control<QAction>("miLoadConfFromFile")->trigger();
     EXPECT_EQ(boxes(), (std::vector<Box>{{Differs, Ask, 36}, {"Конфигурация успешно считана!", Info, 64}}));
-    EXPECT_EQ(form->QRReader->FBaud, 2);
+    EXPECT_EQ(form->QRReader()->FBaud, 0);
     EXPECT_EQ(pages().cmbBaud->currentText(), "38400");
     EXPECT_EQ(pages().cmbWiegandFormat->currentText(), "Wiegand 34");
     EXPECT_TRUE(pages().btnWriteConfDev->isEnabled());
@@ -246,9 +247,9 @@ TEST_F(ConfigFileWindow, LoadOfADifferentConfiguration) {
     EXPECT_TRUE(reader().writes().empty());
     EXPECT_EQ(reader().blocks[131], deviceBefore);
 
-    // The same file again now equals the record: written on Yes, the pages' snapshots follow.
+    // The same file again still differs from the reader: written on Yes, the main record and the
+    // pages' snapshots follow.
     dialogs.clearRecords();
-    form->QRReader->FBaud = 0;
     dialogs.addAnswer(file);
     dialogs.addAnswer("yes");
     click("bntLoadConfFromFile");
@@ -256,6 +257,7 @@ TEST_F(ConfigFileWindow, LoadOfADifferentConfiguration) {
     EXPECT_EQ(reader().blocks[131][11], 2);
     EXPECT_EQ(reader().blocks[129][0], 34);
     EXPECT_EQ(reader().blocks[131].mid(5, 5), "QUARN");
+    EXPECT_EQ(form->QRReader()->FBaud, 2);
     EXPECT_EQ(pages().cmbBaud->currentText(), "38400");
     EXPECT_FALSE(pages().btnWriteConfDev->isEnabled());
     EXPECT_FALSE(pages().btnWriteWiegand->isEnabled());
@@ -269,13 +271,13 @@ TEST_F(ConfigFileWindow, LoadWhoseWriteFailsKeepsThePagesAsTheyWere) {
     const QString file = writeFile("other.conf", compact(config));
     reader().faults[{129, 1}].status = 5;
     dialogs.addAnswer("yes");
-    form->LoadConfFromFile(file);
+    form->configFiles().LoadConfFromFile(file);
 
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 3u); // the question, the connection block's own box, ours
     EXPECT_EQ(shown[0], (Box{Differs, Ask, 36}));
     EXPECT_EQ(shown[2], (Box{"В процессе импорта конфигурации произошла ошибка", Error, 16}));
-    EXPECT_EQ(form->QRReader->FBaud, 3); // the file's values stay in the record
+    EXPECT_EQ(form->QRReader()->FBaud, 3); // the file's values stay in the record
     EXPECT_EQ(reader().blocks[131][11], 3);
     EXPECT_EQ(pages().cmbBaud->currentText(), "115200");
     EXPECT_EQ(pages().cmbWiegandFormat->currentText(), "Wiegand 26");
@@ -290,7 +292,8 @@ TEST_F(ConfigFileWindow, LoadTouchesOnlyTheKeysTheFileCarries) {
     const QByteArray deviceBefore = reader().blocks[131];
 
     dialogs.addAnswer("yes");
-    form->LoadConfFromFile(writeFile("partial.conf", R"({"RSAddress":99,"WiegandFormat":44,"Unknown":"x"})"));
+    form->configFiles().LoadConfFromFile(
+        writeFile("partial.conf", R"({"RSAddress":99,"WiegandFormat":44,"Unknown":"x"})"));
     EXPECT_EQ(boxes(), (std::vector<Box>{{Differs, Ask, 36}, {LoadedAndWritten, Info, 64}}));
     EXPECT_EQ(exportedObject(), expected);
     EXPECT_EQ(reader().blocks[131], deviceBefore); // address 1 and 9600 baud stay
@@ -322,7 +325,7 @@ TEST_F(ConfigFileWindow, LoadOfAFileThatCannotBeUsed) {
     for (const auto& [file, box] : cases) {
         SCOPED_TRACE(file.toStdString());
         dialogs.clearRecords();
-        form->LoadConfFromFile(file);
+        form->configFiles().LoadConfFromFile(file);
         EXPECT_EQ(boxes(), std::vector<Box>{box});
         EXPECT_EQ(exported(), before);
     }
@@ -408,7 +411,7 @@ TEST_F(ConfigFileWindow, SimpleDefaultFollowsTheFirmwareTheReaderRunsNow) {
     click("btSaveDefaultConf");
     EXPECT_EQ(boxes(), (std::vector<Box>{{DefaultWritten, Info, 64}}));
     EXPECT_EQ(reader().blocks[129][0], 34);
-    EXPECT_EQ(form->QRReader->FReaderModel, 1);
+    EXPECT_EQ(form->QRReader()->FReaderModel, 1);
     EXPECT_EQ(pages().edtCardFormat2->text(), "Mifare");
 }
 

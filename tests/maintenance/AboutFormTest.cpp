@@ -1,4 +1,4 @@
-#include "maintenance/AboutForm.h"
+#include "about/AboutForm.h"
 #include "QtPrint.h"
 #include "maintenance/VersionInfo.h"
 #include "support/WindowHarness.h"
@@ -119,39 +119,39 @@ class AboutFromMainWindow : public WindowHarness {};
 
 TEST_F(AboutFromMainWindow, F1ShowsTheWindowUnlessItIsOpen) {
     show();
-    form->CreateAboutWindow();
-    ASSERT_NE(form->frmAbout, nullptr);
-    EXPECT_FALSE(form->frmAbout->isVisible());
-    EXPECT_EQ(form->frmAbout->FileVersion(), TMainForm::ProgramFileVersion());
+    form->about().CreateAboutWindow();
+    ASSERT_NE(form->about().frmAbout, nullptr);
+    EXPECT_FALSE(form->about().frmAbout->isVisible());
+    EXPECT_EQ(form->about().frmAbout->FileVersion(), TMainForm::ProgramFileVersion());
 
-    EXPECT_FALSE(form->showAboutOnF1(Qt::Key_F2));
-    EXPECT_FALSE(form->frmAbout->isVisible());
+    EXPECT_FALSE(form->about().showAboutOnF1(Qt::Key_F2));
+    EXPECT_FALSE(form->about().frmAbout->isVisible());
 
     bool modal = false;
     bool secondF1 = true;
-    QTimer::singleShot(0, form->frmAbout, [&] {
-        modal = form->frmAbout->isModal() && form->frmAbout->isVisible();
-        secondF1 = form->showAboutOnF1(Qt::Key_F1);
-        form->frmAbout->reject();
+    QTimer::singleShot(0, form->about().frmAbout, [&] {
+        modal = form->about().frmAbout->isModal() && form->about().frmAbout->isVisible();
+        secondF1 = form->about().showAboutOnF1(Qt::Key_F1);
+        form->about().frmAbout->reject();
     });
-    EXPECT_TRUE(form->showAboutOnF1(Qt::Key_F1));
+    EXPECT_TRUE(form->about().showAboutOnF1(Qt::Key_F1));
     EXPECT_TRUE(modal);
     EXPECT_FALSE(secondF1);
-    EXPECT_FALSE(form->frmAbout->isVisible());
+    EXPECT_FALSE(form->about().frmAbout->isVisible());
 }
 
 // The main window's key handling passes F1 on whatever modifiers are held and whichever control
 // has the focus.
 TEST_F(AboutFromMainWindow, F1FromAnyControlWithOrWithoutModifiers) {
     show();
-    form->CreateAboutWindow();
+    form->about().CreateAboutWindow();
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ControlModifier, Qt::ShiftModifier,
                                                Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier};
     std::vector<bool> shown;
     for (const Qt::KeyboardModifiers held : modifiers) {
-        QTimer::singleShot(0, form->frmAbout, [&] {
-            shown.push_back(form->frmAbout->isVisible());
-            form->frmAbout->reject();
+        QTimer::singleShot(0, form->about().frmAbout, [&] {
+            shown.push_back(form->about().frmAbout->isVisible());
+            form->about().frmAbout->reject();
         });
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, held);
         QApplication::sendEvent(form->btnClose, &press);

@@ -1,7 +1,7 @@
 #include "maintenance/SelfUpdate.h"
 
-#include "app/AnsiCodePage.h"
-#include "app/Utils.h"
+#include "base/AnsiCodePage.h"
+#include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
 #include "QtPrint.h"

@@ -149,7 +149,7 @@ TEST_F(ChangeTracking, ControlsWithoutASnapshotCountAsChanged) {
 
 TEST_F(ChangeTracking, ListsWithCodesFollowTheModeAndKeepNoSelection) {
     for (auto [mode, formats] : {std::pair{modeSimple, 3}, std::pair{modeDeveloper, 7}}) {
-        form->FDeveloperMode = mode;
+        form->context().SetDeveloperMode(mode);
         form->SetDisconnectedState();
         EXPECT_EQ(pages().cmbWiegandFormat->count(), formats);
         EXPECT_EQ(pages().cmbWiegandFormat2->count(), formats);
@@ -171,7 +171,7 @@ TEST_F(ChangeTracking, AValueWithoutItsItemLeavesTheListWithoutSelection) {
 }
 
 TEST_F(ChangeTracking, SwitchingPagesWhileDisconnectedChangesNothing) {
-    form->FDeveloperMode = modeDeveloper;
+    form->context().SetDeveloperMode(modeDeveloper);
     show();
     pages().btnWriteConfDev->setEnabled(false);
     form->PagerMain->setCurrentWidget(form->tsDeviceMain);

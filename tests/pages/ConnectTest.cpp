@@ -1,7 +1,7 @@
 #include "PagesHarness.h"
 
-#include "app/AppError.h"
-#include "pages/ReaderPicture.h"
+#include "base/AppError.h"
+#include "widgets/ReaderPicture.h"
 
 #include <QApplication>
 #include <functional>
@@ -20,7 +20,7 @@ protected:
     // The window is back where it started: disconnected, record released, link closed.
     void expectDisconnected() {
         EXPECT_FALSE(form->Connected());
-        EXPECT_FALSE(form->QRReader);
+        EXPECT_FALSE(form->QRReader());
         EXPECT_FALSE(reader().linkOpen);
         EXPECT_EQ(form->btnConnect->text(), "Подключиться");
         EXPECT_EQ(form->PagerMain->currentWidget(), form->tsStart);
@@ -37,7 +37,7 @@ TEST_F(Connecting, SimpleModeOpensTheSimplePageWithTheReadersValues) {
 
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(form->Connected());
-    EXPECT_EQ(form->countConnections, 1);
+    EXPECT_EQ(form->countConnections(), 1);
     EXPECT_EQ(form->btnConnect->text(), "Отключиться");
     EXPECT_EQ(form->PagerMain->currentWidget(), form->tsConfig);
     EXPECT_TRUE(tabVisible(form->tsConfig));
@@ -69,7 +69,7 @@ TEST_F(Connecting, SimpleModeOpensTheSimplePageWithTheReadersValues) {
 TEST_F(Connecting, DeveloperModeOpensTheThreeDeveloperPages) {
     reader().firmwareName = "Kavro-QR-HM-2.0.0";
     reader().blocks[131].chop(1); // no keypad, no backlight byte
-    form->FDeveloperMode = modeDeveloper;
+    form->context().SetDeveloperMode(modeDeveloper);
     show();
     click("btnConnect");
 
@@ -125,7 +125,7 @@ TEST_P(ConnectRefusal, ShowsItsBoxAndReturnsToTheDisconnectedState) {
     click("btnConnect");
 
     EXPECT_EQ(boxes(), GetParam().boxes);
-    EXPECT_EQ(form->countConnections, 1);
+    EXPECT_EQ(form->countConnections(), 1);
     expectDisconnected();
     // The developer tabs stay closed in the simple mode.
     EXPECT_TRUE(tabVisible(form->tsConfig));
@@ -211,7 +211,7 @@ TEST_F(Connecting, AnErrorOnTheWayStillRestoresCursorAndLink) {
         arrange(reader());
         ThrowingDialogs failing;
         Dialogs::install(&failing);
-        EXPECT_THROW(form->btnConnectClick(), AppError);
+        EXPECT_THROW(form->connection().btnConnectClick(), AppError);
         failing.armed = false;
         expectDisconnected();
         Dialogs::install(&dialogs);
@@ -220,18 +220,18 @@ TEST_F(Connecting, AnErrorOnTheWayStillRestoresCursorAndLink) {
 
 TEST_F(Connecting, DisconnectingAsksFirstAndActsOnlyOnYes) {
     connectIn(modeSimple);
-    const QString confDir = form->DefConfDir;
+    const QString confDir = form->DefConfDir();
 
     dialogs.addAnswer("no");
     click("btnConnect");
     EXPECT_EQ(boxes(), (std::vector<Box>{{"Отключиться от считывателя?", "Утилита настройки", 36}}));
     EXPECT_TRUE(form->Connected());
-    EXPECT_TRUE(form->QRReader);
+    EXPECT_TRUE(form->QRReader());
     EXPECT_EQ(form->PagerMain->currentWidget(), form->tsConfig);
-    EXPECT_EQ(form->DefConfDir, confDir);
+    EXPECT_EQ(form->DefConfDir(), confDir);
 
     dialogs.addAnswer("yes");
     click("btnConnect");
     expectDisconnected();
-    EXPECT_EQ(form->countConnections, 1);
+    EXPECT_EQ(form->countConnections(), 1);
 }

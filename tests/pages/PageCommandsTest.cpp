@@ -84,7 +84,7 @@ TEST_F(PageCommands, AReadStoppedByItsSecondBlockKeepsTheFirstInTheRecordOnly) {
 
     EXPECT_EQ(boxes(), (std::vector<Box>{{"Во время чтения параметров конфигурации произошла ошибка!" + Retry,
                                           "Ошибка!", 16}}));
-    EXPECT_EQ(form->QRReader->FKeyLight, 0);
+    EXPECT_EQ(form->QRReader()->FKeyLight, 0);
     EXPECT_EQ(pages().cmbKeyLght2->currentIndex(), 1);
     EXPECT_EQ(pages().sePulseWidth2->value(), 40);
     EXPECT_TRUE(pages().btnWriteConfDev2->isEnabled());
@@ -98,7 +98,7 @@ TEST_F(PageCommands, TheSimpleReadRenewsTheFirmwareName) {
     reader().firmwareName = "Kavro-QR-VKE-1.0.4";
     click("btnReadConfDev2");
     EXPECT_EQ(pages().edtFirmwareVersion2->text(), "Kavro-QR-VKE-1.0.4");
-    EXPECT_EQ(form->QRReader->FFirmwareVersion, "Kavro-QR-VKE-1.0.4");
+    EXPECT_EQ(form->QRReader()->FFirmwareVersion, "Kavro-QR-VKE-1.0.4");
 }
 
 // A write button: one change on the page, then what reached the reader and what was shown.
@@ -122,7 +122,7 @@ class WriteCommand : public PageCommands, public ::testing::WithParamInterface<W
 TEST_P(WriteCommand, SendsTheGroupAndMakesItTheSnapshot) {
     const WriteCase& c = GetParam();
     connectIn(c.mode);
-    const TQRReader before = *form->QRReader;
+    const TQRReader before = *form->QRReader();
     c.change(pages());
     auto* write = control<QPushButton>(c.button);
     ASSERT_TRUE(write->isEnabled());
@@ -133,9 +133,17 @@ TEST_P(WriteCommand, SendsTheGroupAndMakesItTheSnapshot) {
     ASSERT_FALSE(payload.isEmpty());
     c.check(payload);
     EXPECT_FALSE(write->isEnabled());
-    // The main record keeps what was last read.
-    EXPECT_TRUE(form->QRReader->Compare(&before));
-    EXPECT_EQ(form->QRReader->FRSAddress, before.FRSAddress);
+    // The main record holds what the reader holds now: what a fresh read of the blocks gives.
+    TQRReader reread = before;
+    for (auto read : {&ReaderSession::ReadDeviceParams, &ReaderSession::ReadConnectionParams,
+                      &ReaderSession::ReadQRParams, &ReaderSession::ReadCardParams})
+        ASSERT_TRUE((form->context().session().*read)(&reread));
+    EXPECT_TRUE(form->QRReader()->Compare(&reread));
+    EXPECT_EQ(form->QRReader()->FRSAddress, reread.FRSAddress);
+    EXPECT_EQ(form->QRReader()->FMFCardBlockNumber, reread.FMFCardBlockNumber);
+    EXPECT_EQ(form->QRReader()->FQROperatingMode, reread.FQROperatingMode);
+    EXPECT_EQ(form->QRReader()->FCPUCardDFID, reread.FCPUCardDFID);
+    EXPECT_EQ(form->QRReader()->FMFCardSecretKey, reread.FMFCardSecretKey);
 }
 
 TEST_P(WriteCommand, FailureKeepsTheWriteButton) {
@@ -291,6 +299,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "btnWriteConfDev", "'12a'"},
         BadValue{"FileIdentifier", modeDeveloper, [](TParameterPages& p) { p.edtCPUCardEFID->setText("x1"); },
                  "btnWriteCard", "'x1'"},
+        // Numbers the block bytes cannot hold are refused, never sent wrapped (300 would be 44).
+        BadValue{"RS485AddressOverAByte", modeDeveloper, [](TParameterPages& p) { p.edtRSAddress->setText("300"); },
+                 "btnWriteConfDev", "'300'"},
+        BadValue{"RS485AddressNegative", modeDeveloper, [](TParameterPages& p) { p.edtRSAddress->setText("-1"); },
+                 "btnWriteConfDev", "'-1'"},
+        BadValue{"FileIdentifierOverTwoBytes", modeDeveloper,
+                 [](TParameterPages& p) { p.edtCPUCardEFID->setText("65536"); }, "btnWriteCard", "'65536'"},
         BadValue{"MFKeyPair", modeDeveloper,
                  [](TParameterPages& p) { p.edtMFUserKey->setText("A0A1G2A3A4A5"); }, "btnWriteCard", "'G2'"},
         BadValue{"DirectoryIdentifier", modeDeveloper,
@@ -324,12 +339,12 @@ TEST_F(PageCommands, WithTheLinkDownNoButtonDoesAnything) {
     pages().sePulseWidth->setValue(50);
     form->SetDisconnectedState();
     reader().frames.clear();
-    for (auto handler :
-         {&TMainForm::btnReadConfDev2Click, &TMainForm::btnWriteConfDev2Click,
-          &TMainForm::btnReadConfDevClick, &TMainForm::btnWriteConfDevClick, &TMainForm::btnReadWiegandClick,
-          &TMainForm::btnWriteWiegandClick, &TMainForm::btnReadQRClick, &TMainForm::btnWriteQRClick,
-          &TMainForm::btnReadCardClick, &TMainForm::btnWriteCardClick})
-        (form.get()->*handler)();
+    for (auto handler : {&TPagesController::btnReadConfDev2Click, &TPagesController::btnWriteConfDev2Click,
+                         &TPagesController::btnReadConfDevClick, &TPagesController::btnWriteConfDevClick,
+                         &TPagesController::btnReadWiegandClick, &TPagesController::btnWriteWiegandClick,
+                         &TPagesController::btnReadQRClick, &TPagesController::btnWriteQRClick,
+                         &TPagesController::btnReadCardClick, &TPagesController::btnWriteCardClick})
+        (form->pages().*handler)();
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(reader().frames.empty());
 }

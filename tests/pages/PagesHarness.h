@@ -56,11 +56,11 @@ protected:
 
     // Connects in the mode and forgets what the connect showed and exchanged.
     void connectIn(TModeView mode) {
-        form->FDeveloperMode = mode;
+        form->context().SetDeveloperMode(mode);
         show();
         click("btnConnect");
         ASSERT_TRUE(form->Connected());
-        ASSERT_TRUE(form->QRReader);
+        ASSERT_TRUE(form->QRReader());
         dialogs.clearRecords();
         reader().frames.clear();
     }
@@ -73,7 +73,7 @@ protected:
         return result;
     }
 
-    TParameterPages& pages() { return *form->Pages; }
+    TParameterPages& pages() { return form->pages().view(); }
 
     // The payload of the last write with this command code, empty when none was sent.
     QByteArray written(std::uint8_t code) const {

@@ -1,4 +1,4 @@
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "reader/CardBlock.h"
 #include "reader/ConnectionBlock.h"
 #include "reader/DeviceBlock.h"

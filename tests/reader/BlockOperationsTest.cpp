@@ -1,5 +1,6 @@
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "config/QRReader.h"
+#include "dialogs/Report.h"
 
 #include "BlockTestSupport.h"
 
@@ -11,18 +12,30 @@
 
 namespace {
 
+// A block operation as its callers use it: the outcome, reported unless Silent.
 using Operation = std::function<bool(ReaderSession&, TQRReader*, bool)>;
 
-const Operation ReadDevice = &ReaderSession::ReadDeviceParams;
-const Operation WriteDevice = &ReaderSession::WriteDeviceParams;
-const Operation ReadConnection = &ReaderSession::ReadConnectionParams;
-const Operation WriteConnection = &ReaderSession::WriteConnectionParams;
-const Operation ReadQR = &ReaderSession::ReadQRParams;
-const Operation WriteQR = &ReaderSession::WriteQRParams;
-const Operation ReadCard = &ReaderSession::ReadCardParams;
-const Operation WriteCard = &ReaderSession::WriteCardParams;
-const Operation WriteAll = &ReaderSession::WriteAllParams;
-const Operation WriteSimple = &ReaderSession::WriteSimpleConfigParams;
+Operation Reading(Outcome (ReaderSession::*read)(TQRReader*)) {
+    return [read](ReaderSession& session, TQRReader* record, bool silent) {
+        return Reported((session.*read)(record), silent);
+    };
+}
+Operation Writing(Outcome (ReaderSession::*write)(TQRReader*, TQRReader*)) {
+    return [write](ReaderSession& session, TQRReader* record, bool silent) {
+        return Reported((session.*write)(record, nullptr), silent);
+    };
+}
+
+const Operation ReadDevice = Reading(&ReaderSession::ReadDeviceParams);
+const Operation WriteDevice = Writing(&ReaderSession::WriteDeviceParams);
+const Operation ReadConnection = Reading(&ReaderSession::ReadConnectionParams);
+const Operation WriteConnection = Writing(&ReaderSession::WriteConnectionParams);
+const Operation ReadQR = Reading(&ReaderSession::ReadQRParams);
+const Operation WriteQR = Writing(&ReaderSession::WriteQRParams);
+const Operation ReadCard = Reading(&ReaderSession::ReadCardParams);
+const Operation WriteCard = Writing(&ReaderSession::WriteCardParams);
+const Operation WriteAll = Writing(&ReaderSession::WriteAllParams);
+const Operation WriteSimple = Writing(&ReaderSession::WriteSimpleConfigParams);
 
 constexpr std::uint8_t ReadDir = 0, WriteDir = 1;
 
@@ -314,14 +327,14 @@ TEST_F(ReaderBlockTest, AKeyTextThatIsNotHexadecimalStopsTheWriteBeforeAnythingI
 TEST_F(ReaderBlockTest, WriteProductKeyChangesOnlyTheKeyBytes) {
     const Bytes device = {1, 5, 2, 0xF7, 3, 'Q', 'U', 'A', 'R', 'N', 0, 4, 1};
     SetBlock(131, device);
-    EXPECT_TRUE(session.WriteProductKey("ABCDEFG"));
+    EXPECT_TRUE(Reported(session.WriteProductKey("ABCDEFG")));
     ASSERT_EQ(Written().size(), 1u);
     EXPECT_EQ(Written()[0].second,
               Changed(device, {{3, 0x07}, {5, 'A'}, {6, 'B'}, {7, 'C'}, {8, 'D'}, {9, 'E'}, {10, 'F'}}));
 
-    // Always reported, whatever the caller wants.
+    // The failing step says what went wrong.
     reader().faults[{131, ReadDir}] = {{}, 14};
-    EXPECT_FALSE(session.WriteProductKey("QUARN"));
+    EXPECT_FALSE(Reported(session.WriteProductKey("QUARN")));
     ExpectErrorBox("Чтение параметров устройства, неверная длина ответа: 14");
     EXPECT_EQ(Written().size(), 1u);
 }
@@ -407,7 +420,7 @@ TEST_F(ReaderBlockTest, TheVirtualReadersBlocksReadBackWhatWasWritten) {
     written.FReadIDCard = 1;
     written.FContentOrder = 1;
     written.FEightByteCardLength = 8;
-    ASSERT_TRUE(session.WriteAllParams(&written, false));
+    ASSERT_TRUE(Reported(session.WriteAllParams(&written), false));
 
     TQRReader back;
     for (const Operation& read : {ReadDevice, ReadConnection, ReadQR, ReadCard})

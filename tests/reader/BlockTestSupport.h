@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "reader/ReaderSession.h"
 #include "support/TestEnvironment.h"
 

@@ -1,3 +1,4 @@
+#include "dialogs/Report.h"
 #include "reader/ReaderSession.h"
 #include "support/TestEnvironment.h"
 
@@ -206,7 +207,9 @@ TEST_F(IdentityQueries, FirmwareVersion) {
 
 TEST_F(IdentityQueries, ReportingFormShowsTheFailureCode) {
     reader().faults[{CommandCode::FirmwareVersion, 0}].status = -13;
-    EXPECT_EQ(session.QueryFirmwareVersion(), "");
+    QString version = "stale";
+    EXPECT_FALSE(Reported(session.QueryFirmwareVersion(version)));
+    EXPECT_EQ(version, "");
     const auto messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0]["style"].toInt(), 16);
@@ -215,7 +218,8 @@ TEST_F(IdentityQueries, ReportingFormShowsTheFailureCode) {
 
     dialogs.clearRecords();
     reader().faults.clear();
-    EXPECT_EQ(session.QueryFirmwareVersion(), "Kavro-QR-VKE-1.0.3");
+    EXPECT_TRUE(Reported(session.QueryFirmwareVersion(version)));
+    EXPECT_EQ(version, "Kavro-QR-VKE-1.0.3");
     EXPECT_TRUE(dialogs.records().empty());
 }
 

@@ -1,4 +1,4 @@
-#include "app/Utils.h"
+#include "log/DailyLog.h"
 #include "reader/ReaderSession.h"
 #include "support/TestEnvironment.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "VirtualReader.h"
-#include "app/AppPaths.h"
-#include "app/Dialogs.h"
-#include "app/ScriptedDialogs.h"
+#include "base/AppPaths.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "reader/ReaderLink.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,15 @@
 #pragma once
 
-#include "app/MainForm.h"
+#include "about/AboutController.h"
+#include "configfiles/ConfigFilesController.h"
+#include "connect/ConnectController.h"
+#include "context/ReaderContext.h"
+#include "modes/ModesController.h"
+#include "pages/PagesController.h"
+#include "service/FirmwareController.h"
+#include "shell/MainForm.h"
 #include "support/TestEnvironment.h"
+#include "unattended/UnattendedRunController.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Appends one line and a line break in the ANSI code page, creating the folder when missing.
+// False when the folder cannot be created; EInOutError when the file cannot be written.
+bool AppendTextLine(const QString& fileName, const QString& line);
+// While one exists, AppendTextLine keeps the file it last wrote open for the next line to the
+// same file, instead of opening it for every line (a firmware update logs a line per percent).
+// Every line is still flushed at once.
+class TextFileKeptOpen {
+public:
+    TextFileKeptOpen();
+    ~TextFileKeptOpen();
+    TextFileKeptOpen(const TextFileKeptOpen&) = delete;
+    TextFileKeptOpen& operator=(const TextFileKeptOpen&) = delete;
+};
+// Replaces the file as a whole or not at all: a failed write leaves the old file as it was.
+bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+// Size of the named file in bytes, 0 when it does not exist; EInOutError when it cannot be opened.
+qint64 FileSizeOf(const QString& fileName);

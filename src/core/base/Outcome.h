@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// What kind of failure ended an operation, so that callers (the window, a script) can tell
+// them apart.
+enum class FailureKind {
+    None,
+    NoReader,  // the link did not open or the reader was not admitted
+    Reader,    // an exchange with the reader failed
+    Input,     // a file or text could not be used
+    Busy,      // another operation holds the reader
+    Cancelled, // the user or the caller called it off
+};
+
+// The result of a core operation: success, or the box that tells the user why not. Core code
+// never shows it; the caller decides whether a box appears.
+struct Outcome {
+    FailureKind kind = FailureKind::None;
+    QString text;  // empty for a failure that has nothing to say
+    QString title; // "Ошибка!" or "Внимание!"
+    int style = 0; // the Windows message box style of the box
+
+    bool ok() const { return kind == FailureKind::None; }
+    explicit operator bool() const { return ok(); }
+
+    static Outcome Success() { return {}; }
+    static Outcome Error(FailureKind kind, const QString& text) {
+        return {kind, text, QStringLiteral("Ошибка!"), 16};
+    }
+    static Outcome Warning(FailureKind kind, const QString& text) {
+        return {kind, text, QStringLiteral("Внимание!"), 48};
+    }
+    // A failure whose box has already been given, or that has none.
+    static Outcome Quiet(FailureKind kind) { return {kind, QString(), QString(), 0}; }
+};

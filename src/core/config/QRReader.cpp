@@ -1,0 +1,94 @@
+#include "config/QRReader.h"
+
+#include "base/ReaderText.h"
+
+#include <QStringList>
+
+namespace {
+// Firmware names are ASCII; only ASCII letters are folded.
+QChar asciiLower(QChar c) {
+    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+}
+
+QString asciiLower(const QString& text) {
+    QString result = text;
+    for (QChar& c : result)
+        c = asciiLower(c);
+    return result;
+}
+
+bool isZeroOrOne(std::uint8_t value) {
+    return value == 0 || value == 1;
+}
+} // namespace
+
+bool ParseFirmwareName(const QString& Name, std::uint8_t& ReaderModel, std::uint8_t& BodyType,
+                       std::uint8_t& HIDKeyboard, QString& FirmwareVersion, QString& ModelName) {
+    if (TrimControl(Name).isEmpty())
+        return false;
+    ReaderModel = 255;
+    FirmwareVersion.clear();
+
+    const QStringList tokens = Name.split(u'-', Qt::SkipEmptyParts);
+    QString candidate;
+    if (tokens.size() >= 4) {
+        candidate = tokens[0] + "-" + tokens[1] + "-" + tokens[2];
+        const QString& model = tokens[2];
+        if (asciiLower(tokens[0]) == u"kavro" && model.size() >= 2) {
+            const QChar body = asciiLower(model.front());
+            BodyType = body == u'v' ? 0 : body == u'h' ? 1 : 255;
+            HIDKeyboard = asciiLower(model[1]) == u'k' ? 1 : 0;
+            const QChar family = asciiLower(model.back());
+            if (family == u'e')
+                ReaderModel = 0;
+            else if (family == u'm')
+                ReaderModel = 1;
+        }
+    }
+    FirmwareVersion = Name;
+
+    if (isZeroOrOne(ReaderModel) && isZeroOrOne(HIDKeyboard) && isZeroOrOne(BodyType)) {
+        ModelName = candidate;
+        return true;
+    }
+    return false;
+}
+
+void TQRReader::SetFirmwareVersion(const QString& value) {
+    ParseFirmwareName(value, FReaderModel, FBodyType, FHIDKeyboard, FFirmwareVersion, FModelName);
+}
+
+QString TQRReader::GetDefaultConfFileName() const {
+    switch (FReaderModel) {
+    case 0:
+        return QStringLiteral("default_KavroQRE.dat");
+    case 1:
+        return QStringLiteral("default_KavroQRM.dat");
+    default:
+        return QString();
+    }
+}
+
+bool TQRReader::Copy(const TQRReader* A) {
+    if (!A)
+        return false;
+    for (const ConfigProperty& p : ConfigurationProperties()) {
+        if (p.kind == ConfigProperty::Kind::Text)
+            this->*p.text = A->*p.text;
+        else
+            this->*p.integer = A->*p.integer;
+    }
+    return true;
+}
+
+bool TQRReader::Compare(const TQRReader* A) const {
+    if (!A)
+        return false;
+    for (const ConfigProperty& p : ConfigurationProperties()) {
+        const bool equal = p.kind == ConfigProperty::Kind::Text ? this->*p.text == A->*p.text
+                                                                : this->*p.integer == A->*p.integer;
+        if (!equal)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,81 @@
+#include "context/ConfigurationPlan.h"
+
+#include "base/AppError.h"
+#include "config/ConfigurationFile.h"
+#include "config/DefaultConfArchive.h"
+#include "context/ReaderContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+const QString ImportFailed = QStringLiteral("В процессе импорта конфигурации произошла ошибка");
+
+QString quoted(const QString& fileName) {
+    return u'"' + QDir::toNativeSeparators(fileName) + u'"';
+}
+
+QString valueText(const TQRReader& record, const ConfigProperty& property) {
+    return property.kind == ConfigProperty::Kind::Text ? record.*property.text
+                                                       : QString::number(record.*property.integer);
+}
+} // namespace
+
+bool PlanConfigurationText(const TQRReader& base, const QString& text, ConfigurationPlan& plan) {
+    TQRReader scratch;
+    scratch.Copy(&base);
+    if (!scratch.ImportConfiguration(text))
+        return false;
+    plan.identical = scratch.Compare(&base);
+    plan.proposed = base;
+    plan.proposed.Copy(&scratch);
+    return true;
+}
+
+Outcome PlanConfigurationFile(const ReaderContext& context, const QString& fileName,
+                              ConfigurationPlan& plan) {
+    const TQRReader* record = context.QRReader();
+    if (!record)
+        return Outcome::Quiet(FailureKind::NoReader);
+    try {
+        if (!QFileInfo(fileName).isFile())
+            return Outcome::Warning(FailureKind::Input, QStringLiteral("Файл ") + quoted(fileName) +
+                                                            QStringLiteral(" отсутствует!"));
+        if (!PlanConfigurationText(*record, ReadConfigurationFile(fileName), plan))
+            return Outcome::Error(FailureKind::Input,
+                                  QStringLiteral("В процессе чтения конфигурации из файла ") +
+                                      quoted(fileName) + QStringLiteral(" произошла ошибка!"));
+    } catch (const AppError& e) {
+        return Outcome::Error(FailureKind::Input, ImportFailed + QStringLiteral(": ") + e.message() + u'!');
+    } catch (const std::exception& e) {
+        return Outcome::Error(FailureKind::Input,
+                              ImportFailed + QStringLiteral(": ") + ErrorText(e) + u'!');
+    }
+    return Outcome::Success();
+}
+
+bool FactoryDefaultAvailable(const ReaderContext& context) {
+    const TQRReader* record = context.QRReader();
+    return record && QFileInfo(context.DefConfDir() + record->DefaultConfFileName()).isFile();
+}
+
+Outcome ReadFactoryDefault(const ReaderContext& context, QString& text) {
+    text.clear();
+    if (!FactoryDefaultAvailable(context))
+        return Outcome::Quiet(FailureKind::Input);
+    return ReadDefaultConfArchive(context.DefConfDir() + context.QRReader()->DefaultConfFileName(),
+                                  DefaultConfArchivePassword, text);
+}
+
+std::vector<ConfigurationChange> ConfigurationChanges(const TQRReader& before, const TQRReader& after) {
+    std::vector<ConfigurationChange> changes;
+    for (const ConfigProperty& property : ConfigurationProperties()) {
+        const QString old = valueText(before, property);
+        const QString now = valueText(after, property);
+        if (old != now)
+            changes.push_back({QString::fromLatin1(property.name), old, now});
+    }
+    return changes;
+}

@@ -1,0 +1,203 @@
+#include "context/ReaderContext.h"
+
+#include "base/AppError.h"
+#include "base/AppPaths.h"
+#include "base/ScopeExit.h"
+#include "firmware/FirmwareUpdate.h"
+#include "reader/ReaderLink.h"
+
+#include <exception>
+#include <map>
+#include <vector>
+
+namespace {
+const QString AcceptedManufacturer = QStringLiteral("quarn");
+const QString MakerMark = QStringLiteral("QUARN");
+// Time the reader's application needs after the switch back before it takes a block write.
+constexpr int AfterUpdatePause = 1000;
+
+Outcome Refused() {
+    return Outcome::Quiet(FailureKind::Busy);
+}
+} // namespace
+
+ReaderContext::Operation::Operation(ReaderContext* owner) : owner_(owner) {}
+
+ReaderContext::Operation::Operation(Operation&& other) noexcept : owner_(other.owner_) {
+    other.owner_ = nullptr;
+}
+
+ReaderContext::Operation::~Operation() {
+    if (owner_)
+        owner_->endOperation();
+}
+
+ReaderContext::ReaderContext(std::unique_ptr<ReaderLink> link, QObject* parent)
+    : QObject(parent), link_(std::move(link)), session_(*link_), defConfDir_(AppPaths::confDir()) {}
+
+ReaderContext::~ReaderContext() {
+    session_.CloseReaderLink();
+}
+
+ReaderContext::Operation ReaderContext::BeginOperation() {
+    if (running_)
+        return Operation();
+    running_ = true;
+    emit operationRunningChanged(true);
+    return Operation(this);
+}
+
+void ReaderContext::endOperation() {
+    running_ = false;
+    emit operationRunningChanged(false);
+}
+
+Outcome ReaderContext::admit(QString& version) {
+    QString manufacturer;
+    if (!session_.ReadManufacturer(manufacturer))
+        return Outcome::Warning(FailureKind::NoReader,
+                                QStringLiteral("Невозможно считать производителя считывателя!"));
+    if (manufacturer.toLower() != AcceptedManufacturer)
+        return Outcome::Warning(FailureKind::NoReader,
+                                QStringLiteral("Считыватели от данного производителя не поддерживаются!"));
+    if (Outcome query = session_.QueryFirmwareVersion(version); !query) {
+        query.kind = FailureKind::NoReader;
+        return query;
+    }
+    std::uint8_t readerModel = 255, bodyType = 255, keypad = 255;
+    QString firmware, model;
+    if (!ParseFirmwareName(version, readerModel, bodyType, keypad, firmware, model))
+        return Outcome::Warning(FailureKind::NoReader,
+                                QStringLiteral("Модель считывателя с версией прошивки \"") + version +
+                                    QStringLiteral("\" не поддерживается!"));
+    return Outcome::Success();
+}
+
+Outcome ReaderContext::Connect() {
+    Operation operation = BeginOperation();
+    if (!operation)
+        return Refused();
+    ++connections_;
+    // Whatever goes wrong from here on, even an error raised, ends disconnected.
+    ScopeExit disconnect([this] { Disconnect(); });
+
+    session_.OpenReaderLink();
+    if (!session_.Connected())
+        return Outcome::Error(
+            FailureKind::NoReader,
+            QStringLiteral("Невозможно подключиться к считывателю!\rПроверьте подключение и "
+                           "повторите попытку."));
+    QString version;
+    if (Outcome admitted = admit(version); !admitted)
+        return admitted;
+
+    auto record = std::make_unique<TQRReader>();
+    record->SetFirmwareVersion(version);
+    defConfDir_ = AppPaths::confDir();
+    if (!readInto(Group::All, *record))
+        return Outcome::Error(FailureKind::Reader,
+                              QStringLiteral("Во время чтения параметров конфигурации считывателя произошла "
+                                             "ошибка!\rПроверьте подключение и повторите попытку."));
+    record_ = std::move(record);
+    disconnect.release();
+    emit connectedChanged(true);
+    emit recordChanged();
+    return Outcome::Success();
+}
+
+void ReaderContext::Disconnect() {
+    const bool wasConnected = session_.Connected() || record_;
+    session_.CloseReaderLink();
+    record_.reset();
+    defConfDir_ = AppPaths::confDir();
+    if (wasConnected)
+        emit connectedChanged(false);
+}
+
+Outcome ReaderContext::readInto(Group group, TQRReader& record) {
+    using Read = Outcome (ReaderSession::*)(TQRReader*);
+    using S = ReaderSession;
+    static const std::map<Group, std::vector<Read>> Reads = {
+        // The order of a connect.
+        {Group::All, {&S::ReadDeviceParams, &S::ReadQRParams, &S::ReadConnectionParams, &S::ReadCardParams}},
+        {Group::Simple, {&S::ReadDeviceParams, &S::ReadConnectionParams, &S::ReadCardParams}},
+        {Group::Device, {&S::ReadDeviceParams}},
+        {Group::Wiegand, {&S::ReadConnectionParams}},
+        {Group::QR, {&S::ReadQRParams}},
+        {Group::Card, {&S::ReadCardParams}},
+    };
+    for (Read read : Reads.at(group))
+        if (Outcome step = (session_.*read)(&record); !step)
+            return step;
+    return Outcome::Success();
+}
+
+Outcome ReaderContext::Read(Group group) {
+    if (!Connected() || !record_)
+        return Outcome::Quiet(FailureKind::NoReader);
+    Operation operation = BeginOperation();
+    if (!operation)
+        return Refused();
+    const Outcome read = readInto(group, *record_);
+    emit recordChanged();
+    return read;
+}
+
+Outcome ReaderContext::Write(Group group, const TQRReader& values) {
+    Operation operation = BeginOperation();
+    if (!operation)
+        return Refused();
+    using Write = Outcome (ReaderSession::*)(TQRReader*, TQRReader*);
+    using S = ReaderSession;
+    static const std::map<Group, Write> Writes = {
+        {Group::Simple, &S::WriteSimpleConfigParams}, {Group::Device, &S::WriteDeviceParams},
+        {Group::Wiegand, &S::WriteConnectionParams},  {Group::QR, &S::WriteQRParams},
+        {Group::Card, &S::WriteCardParams},           {Group::All, &S::WriteAllParams},
+    };
+    TQRReader sent = values;
+    TQRReader* follow = record_.get();
+    const Outcome written = (session_.*Writes.at(group))(&sent, follow);
+    if (follow)
+        emit recordChanged();
+    return written;
+}
+
+Outcome ReaderContext::ReadFirmwareName(QString& name) {
+    Operation operation = BeginOperation();
+    if (!operation)
+        return Refused();
+    if (!session_.ReadFirmwareVersion(name))
+        return Outcome::Quiet(FailureKind::Reader);
+    if (record_) {
+        record_->SetFirmwareVersion(name);
+        emit recordChanged();
+    }
+    return Outcome::Success();
+}
+
+Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, Outcome& makerMark) {
+    makerMark = Outcome::Success();
+    Operation operation = BeginOperation();
+    if (!operation)
+        return Refused();
+    try {
+        if (!RunFirmwareUpdate(*link_, fileName, host))
+            return Outcome::Error(
+                FailureKind::Reader,
+                QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка!\r"
+                               "Проверьте подключение и повторите попытку."));
+    } catch (const AppError& e) {
+        return Outcome::Error(
+            FailureKind::Input,
+            QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка: ") + e.message() +
+                QStringLiteral("!"));
+    } catch (const std::exception& e) {
+        return Outcome::Error(
+            FailureKind::Reader,
+            QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка: ") +
+                ErrorText(e) + QStringLiteral("!"));
+    }
+    host.sleep(AfterUpdatePause);
+    makerMark = session_.WriteProductKey(MakerMark);
+    return Outcome::Success();
+}

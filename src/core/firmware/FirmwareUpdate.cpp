@@ -1,0 +1,180 @@
+#include "firmware/FirmwareUpdate.h"
+
+#include "base/AppError.h"
+#include "base/Files.h"
+#include "base/ReaderText.h"
+#include "reader/ReaderLink.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+
+using namespace FirmwareUpdate;
+
+namespace {
+const QString UnplugLine = QStringLiteral("Отключите считыватель");
+const QString SendTimeout = QStringLiteral("Превышено время ожидания отправки команды");
+
+// How a bootloader operation's result reads in the log when it is not 0.
+struct FailureTexts {
+    QString timeout;
+    QString other;
+};
+const FailureTexts VersionFailure{SendTimeout,
+                                  QStringLiteral("Считывателю не удалось перейти в режим обновления")};
+const FailureTexts EraseFailure{QStringLiteral("Превышено время ожидания удаления старой прошивки"),
+                                QStringLiteral("Не удалось удалить старую прошивку")};
+const FailureTexts WriteFailure{SendTimeout, QStringLiteral("Не удалось записать прошивку")};
+const FailureTexts ChecksumFailure{SendTimeout, QStringLiteral("Не удалось записать контрольную сумму")};
+const FailureTexts SwitchFailure{SendTimeout,
+                                 QStringLiteral("Не удалось выполнить выход из режима обновления прошивки")};
+
+class Procedure {
+public:
+    Procedure(ReaderLink& link, FirmwareUpdateHost& host) : link_(link), host_(host) {}
+
+    bool run(const QString& fileName) {
+        // The day's log file stays open for the run's lines.
+        const TextFileKeptOpen keepLogOpen;
+        const std::uint32_t started = host_.tickCount();
+        host_.clearLog();
+        host_.processEvents();
+        QByteArray image = ReadFirmwareImage(fileName);
+
+        if (!waitForBootloader())
+            return fail(QStringLiteral("Превышено время ожидания подключения считывателя"));
+        log(QStringLiteral("Считыватель подключен"));
+        phaseDone(0);
+
+        log(QStringLiteral("Перевод считывателя в режим обновления"));
+        std::array<std::uint8_t, 255> versionText{};
+        std::array<std::uint8_t, 255> versionLength{};
+        if (!succeeded(link_.GetBootladerVersion(0, versionText.data(), versionLength.data(), 255),
+                       VersionFailure))
+            return false;
+        // The length byte counts one less than the text; the text never leaves its buffer.
+        const std::size_t textLength = std::min<std::size_t>(versionLength[0] + 1u, versionText.size());
+        log(QStringLiteral("Успешно переведен в режим обновления, Bootloader версия: ") +
+            BytesToText(versionText.data(), textLength));
+        phaseDone(2);
+
+        log(QStringLiteral("Удаление старой прошивки"));
+        if (!succeeded(link_.EarseFlashApp(0), EraseFailure))
+            return false;
+        log(QStringLiteral("Удаление старой прошивки успешно завершено"));
+        phaseDone(5);
+
+        log(QStringLiteral("Запись новой прошивки"));
+        if (!writeImage(image))
+            return false;
+
+        const auto size = std::int32_t(image.size());
+        log(QStringLiteral("Проверка прошивки после записи"));
+        phaseDone(97);
+        log(QStringLiteral("Рассчёт контрольной суммы"));
+        const std::int32_t checksum =
+            link_.GetSumCheck(reinterpret_cast<std::uint8_t*>(image.data()), size, size);
+        log(QStringLiteral("Контрольная сумма рассчита"));
+        log(QStringLiteral("Запись контрольной суммы"));
+        if (!succeeded(link_.CheckBootloader(0, 0, size, checksum), ChecksumFailure))
+            return false;
+        log(QStringLiteral("Контрольная сумма успешно записана"));
+        log(QStringLiteral("Проверка прошла успешно"));
+        phaseDone(99);
+
+        log(QStringLiteral("Выход из режима обновления"));
+        if (!succeeded(link_.SwitchApp(0), SwitchFailure))
+            return false;
+        log(QStringLiteral("Обновление завершено, считыватель приведен в исходное состояние"));
+        // Unsigned 32-bit difference: still the true duration after the counter wrapped.
+        const std::uint32_t elapsed = host_.tickCount() - started;
+        log(QStringLiteral("Время обновления： ") + QString::number(elapsed) + QStringLiteral(" ms"));
+        phaseDone(100);
+        return true;
+    }
+
+private:
+    // The technician unplugs the reader (it stops answering as an application) and plugs it in
+    // again, which brings up its bootloader. Both waits spend one budget.
+    bool waitForBootloader() {
+        int budget = PollBudget;
+        while (budget > 0 && link_.DeviceInitCommunicate(100, 0) == 0) {
+            if (!host_.lastLogLine().contains(UnplugLine))
+                log(UnplugLine);
+            host_.sleep(PollInterval);
+            --budget;
+        }
+        log(QStringLiteral("Ожидание подключения считывателя"));
+        while (budget > 0) {
+            if (link_.USBHidInitCommunicate() == 0)
+                return true;
+            host_.sleep(PollInterval);
+            --budget;
+        }
+        return false;
+    }
+
+    bool writeImage(QByteArray& image) {
+        const qint64 size = image.size();
+        qint64 offset = 0;
+        int lastPercentage = 0;
+        while (offset < size) {
+            const auto chunk = std::uint8_t(std::min<qint64>(ChunkLength, size - offset));
+            std::array<std::uint8_t, 255> buffer{};
+            std::copy_n(image.constData() + offset, chunk, buffer.begin());
+            if (!succeeded(link_.WriteFlash(0, std::int32_t(offset), buffer.data(), chunk), WriteFailure))
+                return false;
+            offset += chunk;
+            const int percentage = int(offset * 90 / size + 5);
+            // The bar and a line only when the bar moves, so that even the largest image costs
+            // the window few repaints.
+            if (percentage != lastPercentage) {
+                lastPercentage = percentage;
+                host_.setProgress(percentage);
+                log(QStringLiteral("Записано ") + QString::number(offset) + QStringLiteral(" байт"));
+            }
+        }
+        return true;
+    }
+
+    bool succeeded(std::int32_t result, const FailureTexts& texts) {
+        if (result == 0)
+            return true;
+        return fail(result == TimeoutResult ? texts.timeout : texts.other);
+    }
+
+    bool fail(const QString& text) {
+        host_.addLogLine(text, true);
+        return false;
+    }
+
+    void log(const QString& text) { host_.addLogLine(text, false); }
+
+    void phaseDone(int progress) {
+        host_.setProgress(progress);
+        host_.sleep(PhasePause);
+    }
+
+    ReaderLink& link_;
+    FirmwareUpdateHost& host_;
+};
+} // namespace
+
+QByteArray ReadFirmwareImage(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(
+            QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file.errorString()));
+    const qint64 size = file.size();
+    if (size > MaxImageSize)
+        throw AppError(QStringLiteral("Файл \"%1\" больше %2 байт").arg(fileName).arg(MaxImageSize));
+    QByteArray image = file.read(size);
+    if (image.size() != size || !file.atEnd())
+        throw EInOutError(
+            QStringLiteral("Не удалось прочитать файл \"%1\": %2").arg(fileName, file.errorString()));
+    return image;
+}
+
+bool RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host) {
+    return Procedure(link, host).run(fileName);
+}

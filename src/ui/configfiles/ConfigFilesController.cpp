@@ -1,0 +1,191 @@
+#include "configfiles/ConfigFilesController.h"
+
+#include "base/AppPaths.h"
+#include "config/ConfigurationFile.h"
+#include "context/ConfigurationPlan.h"
+#include "context/ReaderContext.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/Report.h"
+#include "shell/Guarded.h"
+#include "widgets/BusyCursor.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+using Group = ReaderContext::Group;
+
+const QString ToolTitle = QStringLiteral("Утилита настройки");
+const QString LoadedAndWritten = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
+const QString ImportFailed = QStringLiteral("В процессе импорта конфигурации произошла ошибка");
+const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
+const QString DefaultImportFailed =
+    QStringLiteral("В процессе чтения конфигурации по умолчанию произошла ошибка!");
+
+QString quoted(const QString& fileName) {
+    return u'"' + QDir::toNativeSeparators(fileName) + u'"';
+}
+} // namespace
+
+TConfigFilesController::TConfigFilesController(ReaderContext& context, TPagesController& pages,
+                                               const ConfigFileButtons& view)
+    : context_(context), pages_(pages), view_(view) {
+    connect(&view_.bntSaveConfIntoFile, &QPushButton::clicked, this,
+            Guarded([this] { bntSaveConfIntoFileClick(); }));
+    connect(&view_.bntLoadConfFromFile, &QToolButton::clicked, this,
+            Guarded([this] { bntLoadConfFromFileClick(); }));
+    connect(&view_.btSaveDefaultConf, &QPushButton::clicked, this,
+            Guarded([this] { btSaveDefaultConfClick(); }));
+    connect(&view_.miLoadConfFromFile, &QAction::triggered, this,
+            Guarded([this] { bntLoadConfFromFileClick(); }));
+    connect(&view_.miLoadDefaultConf, &QAction::triggered, this,
+            Guarded([this] { miLoadDefaultConfClick(); }));
+    connect(&view_.pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
+}
+
+void TConfigFilesController::bntSaveConfIntoFileClick() {
+    const TQRReader* record = context_.QRReader();
+    if (!context_.Connected() || !record)
+        return;
+    const QString chosen = Dialogs::current().saveFile(
+        {AppPaths::programDir(), QString(),
+         ProposedConfigFileName(QDateTime::currentDateTime(), record->FReaderModel)});
+    if (chosen.isEmpty())
+        return;
+    const QString target = ConfigTargetFileName(chosen);
+    if (QFileInfo::exists(target) &&
+        AskUser(QStringLiteral("Файл ") + quoted(target) + QStringLiteral(" существует!\r\nЗаменить?"),
+                QStringLiteral("Подтверждение"), MsgStyle::AskWarning) != MsgResult::Yes)
+        return;
+    // The main record holds what the reader was last known to hold, writes included.
+    record = context_.QRReader();
+    QString text;
+    if (!record || !record->ExportConfiguration(text))
+        return;
+    // Replaces the old file atomically; a failed write leaves it as it was and reaches the
+    // general error box with a message naming the file.
+    SaveConfigurationFile(target, text);
+    ShowInfo(QStringLiteral("Экспорт успешно завершен."), QStringLiteral("Информация"));
+}
+
+void TConfigFilesController::bntLoadConfFromFileClick() {
+    const TQRReader* record = context_.QRReader();
+    if (!context_.Connected() || !record)
+        return;
+    const QString fileName = Dialogs::current().openFile(
+        {AppPaths::programDir(), ConfigFileFilter(record->FReaderModel), QString()});
+    if (!fileName.isEmpty())
+        LoadConfFromFile(fileName);
+}
+
+bool TConfigFilesController::LoadConfFromFile(const QString& FileName) {
+    if (!context_.QRReader() || context_.OperationRunning())
+        return false;
+    ConfigurationPlan plan;
+    if (!Reported(PlanConfigurationFile(context_, FileName, plan)))
+        return false;
+
+    if (plan.identical) {
+        if (AskUser(QStringLiteral("Конфигурация в файле и в считываетеле идентичны! Перезаписать "
+                                   "конфигурацию в считывателе?"),
+                    ToolTitle, MsgStyle::AskQuestion) != MsgResult::Yes)
+            return true;
+        if (!Reported(context_.Write(Group::All, plan.proposed))) {
+            ShowError(ImportFailed + u'!', QStringLiteral("Ошибка!"));
+            return false;
+        }
+        ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
+        return true;
+    }
+
+    if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
+                               "считыватель?"),
+                ToolTitle, MsgStyle::AskQuestion) == MsgResult::Yes) {
+        if (!Reported(context_.Write(Group::All, plan.proposed))) {
+            ShowError(ImportFailed, QStringLiteral("Ошибка!"));
+            return false;
+        }
+        pages_.FillControlsFromReader(pgAll, true);
+        ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
+    } else {
+        // The reader keeps its values; the pages show the file against the reader's snapshot,
+        // so the write buttons offer themselves.
+        pages_.FillControlsFrom(plan.proposed);
+        ShowInfo(QStringLiteral("Конфигурация успешно считана!"), QStringLiteral("Информация"));
+    }
+    pages_.edtRSAddressChange();
+    return true;
+}
+
+bool TConfigFilesController::miLoadDefaultConfClick() {
+    const TQRReader* record = context_.QRReader();
+    if (!record || context_.OperationRunning())
+        return false;
+    QString text;
+    if (!Reported(ReadFactoryDefault(context_, text)))
+        return false;
+    ConfigurationPlan plan;
+    if (!PlanConfigurationText(*record, text, plan)) {
+        ShowError(DefaultImportFailed, QStringLiteral("Ошибка!"));
+        return false;
+    }
+    if (!Reported(context_.Write(Group::All, plan.proposed))) {
+        ShowError(ImportFailed + u'!', QStringLiteral("Ошибка!"));
+        return false;
+    }
+    pages_.FillControlsFromReader(pgAll, true);
+    ShowInfo(DefaultWritten, QStringLiteral("Информация"));
+    return true;
+}
+
+void TConfigFilesController::btSaveDefaultConfClick() {
+    // A connected window always holds its main record; the record is checked all the same.
+    if (!context_.Connected() || !context_.QRReader() || context_.OperationRunning())
+        return;
+    // The archive follows the card family of the firmware the reader runs now.
+    QString firmwareName;
+    if (!context_.ReadFirmwareName(firmwareName)) {
+        ShowError(QStringLiteral("Во время чтения версии прошивки считывателя произошла ошибка!\rПроверьте "
+                                 "подключение и повторите попытку!"),
+                  QStringLiteral("Ошибка!"));
+        return;
+    }
+    QString text;
+    if (!Reported(ReadFactoryDefault(context_, text)))
+        return;
+
+    BusyCursor busy;
+    if (!context_.Read(Group::Simple)) {
+        busy.restore();
+        ShowError(QStringLiteral("Проверьте подключение считывателя и повторите попытку!"),
+                  QStringLiteral("Ошибка!"));
+        return;
+    }
+    ConfigurationPlan plan;
+    if (!PlanConfigurationText(*context_.QRReader(), text, plan)) {
+        busy.restore();
+        ShowError(DefaultImportFailed, QStringLiteral("Ошибка!"));
+        return;
+    }
+    const bool written = bool(context_.Write(Group::All, plan.proposed));
+    if (written)
+        pages_.FillControlsFromReader(pgAll, true);
+    busy.restore();
+    if (written)
+        ShowInfo(DefaultWritten, QStringLiteral("Информация"));
+    else
+        ShowError(QStringLiteral("В процессе записи конфигурации произошла ошибка!\rПроверьте подключение "
+                                 "считывателя и повторите попытку."),
+                  QStringLiteral("Ошибка!"));
+}
+
+void TConfigFilesController::pmReadConfPopup() {
+    if (context_.QRReader())
+        view_.miLoadDefaultConf.setEnabled(FactoryDefaultAvailable(context_));
+}

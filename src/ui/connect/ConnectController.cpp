@@ -1,0 +1,45 @@
+#include "connect/ConnectController.h"
+
+#include "base/ScopeExit.h"
+#include "context/ReaderContext.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/Report.h"
+#include "shell/Guarded.h"
+#include "shell/WindowShell.h"
+#include "widgets/BusyCursor.h"
+
+#include <QPushButton>
+
+namespace {
+const QString ConnectCaption = QStringLiteral("Подключиться");
+} // namespace
+
+TConnectController::TConnectController(ReaderContext& context, WindowShell& shell, QPushButton& btnConnect)
+    : context_(context), shell_(shell), btnConnect_(btnConnect) {
+    connect(&btnConnect_, &QPushButton::clicked, this, Guarded([this] { btnConnectClick(); }));
+}
+
+void TConnectController::btnConnectClick() {
+    if (context_.OperationRunning())
+        return;
+    if (btnConnect_.text() != ConnectCaption) {
+        if (AskUser(QStringLiteral("Отключиться от считывателя?"), QStringLiteral("Утилита настройки"),
+                    MsgStyle::AskQuestion) == MsgResult::Yes)
+            shell_.SetDisconnectedState();
+        return;
+    }
+
+    // A half-made connection is not kept, whatever happens: the link closes, the record goes.
+    ScopeExit disconnect([this] { shell_.SetDisconnectedState(); });
+    BusyCursor busy;
+    const Outcome connected = context_.Connect();
+    if (!connected) {
+        busy.restore();
+        Reported(connected);
+        return;
+    }
+    shell_.FillControlsFromReader(pgAll, true);
+    shell_.ShowConnectedState();
+    disconnect.release();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class QPushButton;
+class ReaderContext;
+class WindowShell;
+
+// Connecting to a reader and disconnecting from it: the connect button of the bottom bar.
+class TConnectController : public QObject {
+    Q_OBJECT
+public:
+    TConnectController(ReaderContext& context, WindowShell& shell, QPushButton& btnConnect);
+
+    // The caption decides: "Подключиться" connects, anything else asks and disconnects.
+    void btnConnectClick();
+
+private:
+    ReaderContext& context_;
+    WindowShell& shell_;
+    QPushButton& btnConnect_;
+};

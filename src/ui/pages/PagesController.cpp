@@ -1,0 +1,252 @@
+#include "pages/PagesController.h"
+
+#include "base/AppError.h"
+#include "dialogs/MessageBoxes.h"
+#include "shell/Guarded.h"
+#include "widgets/BusyCursor.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+using Group = ReaderContext::Group;
+using ChangeHandler = void (TParameterPages::*)();
+
+const QString Retry = QStringLiteral("\rПроверьте подключение считывателя и повторите попытку.");
+const QString ConfigurationReadFailure = "Во время чтения параметров конфигурации произошла ошибка!" + Retry;
+const QString ReaderSaved = QStringLiteral("Параметры конфигурации считывателя успешно сохранены!");
+
+// The simple page writes a fixed profile around its four controls: direct byte order and start
+// byte 0 for EM-Marine readers, reversed order and 8-byte start byte 1 for Mifare readers.
+void applySimpleProfile(TQRReader& record, std::uint8_t readerModel) {
+    record.FWiegandOutputFormat = 0;
+    record.FWiegandWhetherToCheck = 1;
+    record.FContentSartbyte = 0;
+    record.FContentLength = 8;
+    record.FContentOrder = readerModel;
+    record.FFourByteCardSartbyte = 0;
+    record.FFourByteCardLength = 4;
+    record.FFourByteCardOrder = readerModel;
+    record.FEightByteCardSartbyte = readerModel;
+    record.FEightByteCardLength = 8;
+    record.FEightByteCardOrder = readerModel;
+}
+} // namespace
+
+struct TPagesController::ReadCommand {
+    TPageGroup page;
+    Group blocks;
+    ChangeHandler change;
+    QString failure;
+};
+
+struct TPagesController::WriteCommand {
+    PageDescription TParameterPages::*page;
+    Group blocks;
+    ChangeHandler change;
+    QString success;
+    QString failure;
+};
+
+TPagesController::TPagesController(ReaderContext& context, WindowShell& shell, const Frames& frames)
+    : context_(context), shell_(shell),
+      Pages(std::make_unique<TParameterPages>(nullptr, frames.contents, frames.pictures,
+                                              context.DeveloperMode())) {
+    const std::pair<QPushButton*, void (TPagesController::*)()> commands[] = {
+        {Pages->btnReadConfDev2, &TPagesController::btnReadConfDev2Click},
+        {Pages->btnWriteConfDev2, &TPagesController::btnWriteConfDev2Click},
+        {Pages->btnReadConfDev, &TPagesController::btnReadConfDevClick},
+        {Pages->btnWriteConfDev, &TPagesController::btnWriteConfDevClick},
+        {Pages->btnReadWiegand, &TPagesController::btnReadWiegandClick},
+        {Pages->btnWriteWiegand, &TPagesController::btnWriteWiegandClick},
+        {Pages->btnReadQR, &TPagesController::btnReadQRClick},
+        {Pages->btnWriteQR, &TPagesController::btnWriteQRClick},
+        {Pages->btnReadCard, &TPagesController::btnReadCardClick},
+        {Pages->btnWriteCard, &TPagesController::btnWriteCardClick},
+    };
+    for (const auto& [button, handler] : commands)
+        connect(button, &QPushButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
+}
+
+ConfigFileButtons TPagesController::configFileButtons() {
+    return {*Pages->bntSaveConfIntoFile, *Pages->bntLoadConfFromFile, *Pages->pmReadConf,
+            *Pages->miLoadConfFromFile,  *Pages->miLoadDefaultConf,   *Pages->btSaveDefaultConf};
+}
+
+void TPagesController::ResetPages() {
+    Pages->rebuildCodedLists(context_.DeveloperMode());
+    Pages->forgetDeviceSnapshots();
+    Pages->showPictures(ReaderPicture::Variant::Blank);
+}
+
+void TPagesController::showPictures(ReaderPicture::Variant variant) {
+    Pages->showPictures(variant);
+}
+
+void TPagesController::FillControlsFromReader(TPageGroup Group, bool TakeSnapshot) {
+    if (const TQRReader* record = context_.QRReader())
+        fill(Group, *record, TakeSnapshot);
+}
+
+void TPagesController::FillControlsFrom(const TQRReader& record) {
+    fill(pgAll, record, false);
+}
+
+void TPagesController::fill(TPageGroup Group, const TQRReader& record, bool TakeSnapshot) {
+    const std::pair<TPageGroup, PageDescription*> groups[] = {
+        {pgDevice, &Pages->Device}, {pgWiegand, &Pages->Wiegand}, {pgQR, &Pages->QR},
+        {pgCard, &Pages->Card},     {pgSimple, &Pages->Simple},
+    };
+    for (const auto& [group, page] : groups) {
+        const bool ofMode = (group == pgSimple) == (context_.DeveloperMode() == modeSimple);
+        if (!ofMode || (Group != pgAll && Group != group))
+            continue;
+        Pages->fill(*page, record);
+        if (TakeSnapshot)
+            Pages->saveSnapshot(*page);
+        // Filling fires the change events against the old snapshot; the write button follows
+        // what the group shows now, on the pages not in front as well.
+        Pages->trackChanges(*page);
+    }
+}
+
+void TPagesController::edtRSAddressChange() {
+    Pages->edtRSAddressChange();
+}
+
+void TPagesController::PagerMainChange() {
+    using Page = WindowShell::Page;
+    const Page page = shell_.CurrentPage();
+    const TQRReader* record = context_.Connected() ? context_.QRReader() : nullptr;
+    if (!record && (page == Page::DeviceMain || page == Page::WiegandAndQR || page == Page::ReadCardSetting))
+        return;
+    int picture = 0;
+    switch (page) {
+    case Page::DeviceMain:
+        Pages->edtRSAddressChange();
+        picture = 1;
+        break;
+    case Page::WiegandAndQR:
+        Pages->sePulseWidthChange();
+        Pages->cmbRepeatSwipeTimeChange();
+        picture = 2;
+        break;
+    case Page::ReadCardSetting:
+        Pages->edtCPUCardDFIDChange();
+        picture = 3;
+        break;
+    case Page::Config: {
+        // Shown before the comparison, so that a list the reader lacks is never compared.
+        const bool keypad = record && record->FHIDKeyboard == 1;
+        Pages->lbKeyLght2->setVisible(keypad);
+        Pages->cmbKeyLght2->setVisible(keypad);
+        Pages->cmbWiegandFormat2Change();
+        break;
+    }
+    default:
+        // The service page runs its own activation; the start page has nothing to refresh.
+        return;
+    }
+    Pages->showPicture(picture, record ? ReaderPicture::variantOf(record->FBodyType, record->FHIDKeyboard)
+                                       : ReaderPicture::Variant::Blank);
+}
+
+void TPagesController::runRead(const ReadCommand& command) {
+    if (!context_.Connected())
+        return;
+    BusyCursor busy;
+    const Outcome read = context_.Read(command.blocks);
+    if (read.kind == FailureKind::Busy)
+        return;
+    if (!read) {
+        busy.restore();
+        ShowError(command.failure, QStringLiteral("Ошибка!"));
+        return;
+    }
+    if (command.page == pgSimple) {
+        // The simple page also renews the firmware name and what it derives; quietly.
+        QString version;
+        context_.ReadFirmwareName(version);
+    }
+    FillControlsFromReader(command.page, true);
+    (Pages.get()->*command.change)();
+}
+
+void TPagesController::runWrite(const WriteCommand& command) {
+    if (!context_.Connected() || context_.OperationRunning())
+        return;
+    const PageDescription& page = Pages.get()->*command.page;
+    TQRReader record;
+    Outcome written;
+    try {
+        Pages->collect(page, record);
+        if (command.page == &TParameterPages::Simple)
+            applySimpleProfile(record, context_.QRReader() ? context_.QRReader()->FReaderModel : 0);
+        written = context_.Write(command.blocks, record);
+    } catch (const EConvertError& error) {
+        // A value that cannot be sent: nothing has reached the reader.
+        ShowError(error.message(), QStringLiteral("Ошибка!"));
+        return;
+    }
+    if (written.kind == FailureKind::Busy)
+        return;
+    if (!written) {
+        ShowError(command.failure, QStringLiteral("Ошибка!"));
+        return;
+    }
+    Pages->saveSnapshot(page);
+    (Pages.get()->*command.change)();
+    ShowInfo(command.success, QStringLiteral("Информация"));
+}
+
+void TPagesController::btnReadConfDev2Click() {
+    runRead({pgSimple, Group::Simple, &TParameterPages::cmbWiegandFormat2Change, ConfigurationReadFailure});
+}
+
+void TPagesController::btnWriteConfDev2Click() {
+    runWrite({&TParameterPages::Simple, Group::Simple, &TParameterPages::cmbWiegandFormat2Change, ReaderSaved,
+              "Во время записи параметров произошла ошибка!" + Retry});
+}
+
+void TPagesController::btnReadConfDevClick() {
+    runRead({pgDevice, Group::Device, &TParameterPages::edtRSAddressChange, ConfigurationReadFailure});
+}
+
+void TPagesController::btnWriteConfDevClick() {
+    runWrite({&TParameterPages::Device, Group::Device, &TParameterPages::edtRSAddressChange, ReaderSaved,
+              "Во время записи параметров конфигурации произошла ошибка!" + Retry});
+}
+
+void TPagesController::btnReadWiegandClick() {
+    runRead({pgWiegand, Group::Wiegand, &TParameterPages::sePulseWidthChange,
+             "Во время чтения параметров конфигурации Wiegand произошла ошибка!" + Retry});
+}
+
+void TPagesController::btnWriteWiegandClick() {
+    runWrite({&TParameterPages::Wiegand, Group::Wiegand, &TParameterPages::sePulseWidthChange,
+              QStringLiteral("Параметры конфигурации Wiegand успешно сохранены!"),
+              "Во время записи параметров конфигурации Wiegand произошла ошибка!" + Retry});
+}
+
+void TPagesController::btnReadQRClick() {
+    runRead({pgQR, Group::QR, &TParameterPages::cmbRepeatSwipeTimeChange,
+             "Во время чтения параметров конфигурации QR-кода произошла ошибка!" + Retry});
+}
+
+void TPagesController::btnWriteQRClick() {
+    runWrite({&TParameterPages::QR, Group::QR, &TParameterPages::cmbRepeatSwipeTimeChange,
+              QStringLiteral("Параметры конфигурации QR-кода успешно сохранены!"),
+              "Во время записи параметров конфигурации QR-кода произошла ошибка!" + Retry});
+}
+
+void TPagesController::btnReadCardClick() {
+    runRead({pgCard, Group::Card, &TParameterPages::edtCPUCardDFIDChange,
+             "Во время чтения параметров конфигурации карт произошла ошибка!" + Retry});
+}
+
+void TPagesController::btnWriteCardClick() {
+    runWrite({&TParameterPages::Card, Group::Card, &TParameterPages::edtCPUCardDFIDChange,
+              QStringLiteral("Параметры конфигурации карт успешно сохранены!"),
+              "Во время записи параметров конфигурации карт произошла ошибка!" + Retry});
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "context/ReaderContext.h"
+#include "pages/ParameterPages.h"
+#include "shell/WindowShell.h"
+
+#include <QObject>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+// The buttons of the configuration file commands, which sit on the parameter pages.
+struct ConfigFileButtons {
+    QPushButton& bntSaveConfIntoFile;
+    QToolButton& bntLoadConfFromFile;
+    QMenu& pmReadConf;
+    QAction& miLoadConfFromFile;
+    QAction& miLoadDefaultConf;
+    QPushButton& btSaveDefaultConf;
+};
+
+// The parameter pages: filling them from the main record, the page switch, and the read and
+// write buttons of each group. A read brings the group's blocks into the main record and
+// refreshes the group; a write sends the group's controls through a temporary record, the
+// main record follows what the reader took, and what is shown becomes the new snapshot.
+class TPagesController : public QObject {
+    Q_OBJECT
+public:
+    struct Frames {
+        TParameterPages::Contents contents;
+        TParameterPages::Pictures pictures;
+    };
+    TPagesController(ReaderContext& context, WindowShell& shell, const Frames& frames);
+
+    TParameterPages& view() { return *Pages; }
+    ConfigFileButtons configFileButtons();
+
+    void FillControlsFromReader(TPageGroup Group, bool TakeSnapshot);
+    // The pages show the record against the snapshots they keep (a file not yet written).
+    void FillControlsFrom(const TQRReader& record);
+    void PagerMainChange();
+    void edtRSAddressChange();
+    // The disconnected state: lists rebuilt for the mode, device snapshots forgotten, blank pictures.
+    void ResetPages();
+    void showPictures(ReaderPicture::Variant variant);
+
+    void btnReadConfDev2Click();
+    void btnWriteConfDev2Click();
+    void btnReadConfDevClick();
+    void btnWriteConfDevClick();
+    void btnReadWiegandClick();
+    void btnWriteWiegandClick();
+    void btnReadQRClick();
+    void btnWriteQRClick();
+    void btnReadCardClick();
+    void btnWriteCardClick();
+
+private:
+    struct ReadCommand;
+    struct WriteCommand;
+    void fill(TPageGroup Group, const TQRReader& record, bool TakeSnapshot);
+    void runRead(const ReadCommand& command);
+    void runWrite(const WriteCommand& command);
+
+    ReaderContext& context_;
+    WindowShell& shell_;
+    std::unique_ptr<TParameterPages> Pages;
+};

@@ -1,0 +1,201 @@
+#include "service/FirmwareController.h"
+
+#include "base/AppPaths.h"
+#include "base/Files.h"
+#include "base/ReaderText.h"
+#include "base/ScopeExit.h"
+#include "context/ReaderContext.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/Report.h"
+#include "firmware/FirmwareUpdate.h"
+#include "firmware/ShortPath.h"
+#include "shell/Guarded.h"
+#include "shell/WindowShell.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/RichTextLog.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+const QString UpdateFileFilter = QStringLiteral("Файлы обновления прошивки (*.bin)|*.bin");
+// The log's colours: grey text as the Windows palette has it (other platforms' disabled-text
+// greys are too light to read on white), failures in red.
+const QColor GreyText(109, 109, 109);
+const QColor FailureColour(255, 0, 0);
+
+bool hasImageExtension(const QFileInfo& file) {
+    return file.fileName().toLower().endsWith(QLatin1String(".bin"));
+}
+
+// Waits while the window goes on processing its messages.
+void ResponsiveSleep(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The update procedure on the page's log and progress bar.
+class PageUpdateHost : public FirmwareUpdateHost {
+public:
+    PageUpdateHost(TServicePage& page, const std::function<void(int)>& sleep) : page_(page), sleep_(sleep) {}
+
+    void clearLog() override { page_.mUpdateFirmwareLog->clear(); }
+    void addLogLine(const QString& text, bool failure) override {
+        AddLogLine(page_.mUpdateFirmwareLog, text, failure ? FailureColour : GreyText);
+    }
+    QString lastLogLine() const override { return page_.mUpdateFirmwareLog->document()->lastBlock().text(); }
+    void setProgress(int percent) override { page_.pbmUpdateFirmware->setValue(percent); }
+    std::uint32_t tickCount() override { return std::uint32_t(QDeadlineTimer::current().deadline()); }
+    void sleep(int milliseconds) override { sleep_(milliseconds); }
+    void processEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    TServicePage& page_;
+    const std::function<void(int)>& sleep_;
+};
+} // namespace
+
+TFirmwareController::TFirmwareController(ReaderContext& context, WindowShell& shell, QWidget* content,
+                                         QWidget* panel, ReaderPicture* blank)
+    : Sleep(ResponsiveSleep), context_(context), shell_(shell),
+      page_(new TServicePage(content, panel, blank)) {
+    connect(page_->btnSelectUpdateFile, &QPushButton::clicked, this,
+            Guarded([this] { btnSelectUpdateFileClick(); }));
+    connect(page_->edUpdateFileName, &QLineEdit::textChanged, this,
+            Guarded([this] { edUpdateFileNameChange(); }));
+    connect(page_->btnUpdateFirmware, &QPushButton::clicked, this,
+            Guarded([this] { btnUpdateFirmwareClick(); }));
+    edUpdateFileNameChange();
+}
+
+QString TFirmwareController::expandedFileName() const {
+    const QString name = page_->edUpdateFileName->text();
+    return name.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
+}
+
+bool TFirmwareController::IsAcceptedImageFile(const QString& fileName) {
+    const QFileInfo file(fileName);
+    return file.isFile() && hasImageExtension(file) &&
+           IsValueInRange(FileSizeOf(fileName), 1, FirmwareUpdate::MaxImageSize);
+}
+
+void TFirmwareController::SetUpdateFileName(const QString& fileName) {
+    page_->edUpdateFileName->setText(fileName);
+}
+
+void TFirmwareController::btnSelectUpdateFileClick() {
+    if (updating_)
+        return;
+    QString folder = AppPaths::firmwareDir();
+    if (!QDir(folder).exists())
+        folder = AppPaths::programDir();
+    const QString chosen = Dialogs::current().openFile({folder, UpdateFileFilter, QString()});
+    const QFileInfo file(chosen);
+    if (chosen.isEmpty() || !file.isFile() || !hasImageExtension(file))
+        return;
+    page_->edUpdateFileName->setText(ShortPathName(file.absoluteFilePath()));
+    ResetInstruction();
+    // A connected reader keeps what the page activation showed.
+    if (context_.Connected())
+        return;
+    BusyCursor busy;
+    QString firmwareName;
+    if (!context_.ReadFirmwareName(firmwareName))
+        return;
+    std::uint8_t readerModel = 0;
+    std::uint8_t bodyType = 0;
+    std::uint8_t hidKeyboard = 0;
+    QString version;
+    QString modelName;
+    ParseFirmwareName(firmwareName, readerModel, bodyType, hidKeyboard, version, modelName);
+    page_->showVariant(bodyType, hidKeyboard);
+    page_->lbFirmwareVersion->setText(firmwareName);
+}
+
+void TFirmwareController::edUpdateFileNameChange() {
+    // A running update keeps its button off, whatever the field shows.
+    page_->btnUpdateFirmware->setEnabled(!updating_ && QFileInfo(expandedFileName()).isFile());
+}
+
+void TFirmwareController::Activate() {
+    const TQRReader* record = context_.QRReader();
+    if (context_.Connected() && record) {
+        page_->lbFirmwareVersion->setText(record->FirmwareVersion());
+        page_->showVariant(record->BodyType(), record->HIDKeyboard());
+    } else {
+        page_->lbFirmwareVersion->clear();
+        page_->showVariant(255, 255);
+    }
+    edUpdateFileNameChange();
+}
+
+void TFirmwareController::ResetInstruction() {
+    page_->pnlUpdateFirmware->setCurrentWidget(page_->pnlUpdateFirmwareStartPage);
+}
+
+void TFirmwareController::ResetFile() {
+    page_->edUpdateFileName->clear();
+    page_->lbFirmwareVersion->clear();
+}
+
+// The waits of an update keep the window responsive: nothing may start another procedure,
+// change the file or leave the page meanwhile.
+void TFirmwareController::setUpdating(bool updating) {
+    updating_ = updating;
+    page_->btnSelectUpdateFile->setEnabled(!updating);
+    page_->edUpdateFileName->setReadOnly(updating);
+    shell_.LockProcedures(updating);
+    // Afterwards the four buttons are enabled again, the update button too (pressed without an
+    // accepted file it does nothing).
+    page_->btnUpdateFirmware->setEnabled(!updating);
+}
+
+bool TFirmwareController::btnUpdateFirmwareClick() {
+    if (updating_ || context_.OperationRunning())
+        return false;
+    const QString fileName = expandedFileName();
+    if (!IsAcceptedImageFile(fileName))
+        return false;
+
+    const bool wasConnected = context_.Connected();
+    page_->pnlUpdateFirmware->setCurrentWidget(page_->pnlUpdateFirmwareShowLog);
+    setUpdating(true);
+    // Whatever the outcome, even an error.
+    ScopeExit finally([this] {
+        page_->pbmUpdateFirmware->setValue(0);
+        setUpdating(false);
+    });
+    BusyCursor busy;
+
+    PageUpdateHost host(*page_, Sleep);
+    Outcome makerMark;
+    const Outcome flashed = context_.Flash(fileName, host, makerMark);
+    if (flashed.kind == FailureKind::Busy)
+        return false;
+    if (flashed) {
+        // Keeps the freshly flashed reader admissible; its own boxes report a failure.
+        Reported(makerMark);
+        ShowInfo(QStringLiteral("Прошивка считывателя успешно обновлена!"), QStringLiteral("Информация"));
+        shell_.SetDisconnectedState();
+        return makerMark.ok();
+    }
+    Reported(flashed);
+    // The reader has left its application (unless the image itself could not be used): a window
+    // that was connected must not look it.
+    if (wasConnected && flashed.kind != FailureKind::Input)
+        shell_.SetDisconnectedStateKeepingService();
+    return false;
+}

@@ -1,0 +1,127 @@
+#include "service/ServicePage.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+const QString InstructionText =
+    QStringLiteral("Обновление прошивки производится при подключении USB кабеля к считывателю.\r\n"
+                   "Для запуска обновления прошивки, необходимо:\r\n"
+                   "  1. Выбрать файл с прошивкой.\r\n"
+                   "  2. Выключить считыватель и отсоединить USB кабель.\r\n"
+                   "  3. Нажать кнопку \"Обновить прошивку\".\r\n"
+                   "  4. Подключить USB кабель.");
+} // namespace
+
+TServicePage::TServicePage(QWidget* content, QWidget* panel, ReaderPicture* blank) : QWidget(content) {
+    setObjectName("ServicePage");
+    buildContent(content);
+    addVariantPictures(panel, blank);
+    showVariant(255, 255);
+}
+
+void TServicePage::buildContent(QWidget* content) {
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    auto* info = new QGroupBox(QStringLiteral(" Информация о прошивке  "), this);
+    info->setObjectName("gbFirmwareInfo");
+    auto* grid = new QGridLayout(info);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(new QLabel(QStringLiteral("Текущая версия прошивки:"), info), 0, 0);
+    lbFirmwareVersion = new QLabel(info);
+    lbFirmwareVersion->setObjectName("lbFirmwareVersion");
+    lbFirmwareVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = lbFirmwareVersion->font();
+    bold.setBold(true);
+    lbFirmwareVersion->setFont(bold);
+    grid->addWidget(lbFirmwareVersion, 0, 1, 1, 2);
+
+    grid->addWidget(new QLabel(QStringLiteral("Имя файла:"), info), 1, 0);
+    edUpdateFileName = new QLineEdit(info);
+    edUpdateFileName->setObjectName("edUpdateFileName");
+    grid->addWidget(edUpdateFileName, 1, 1);
+    btnSelectUpdateFile = new QPushButton(QStringLiteral("Выбрать"), info);
+    btnSelectUpdateFile->setObjectName("btnSelectUpdateFile");
+    grid->addWidget(btnSelectUpdateFile, 1, 2);
+
+    btnUpdateFirmware = new QPushButton(QStringLiteral("Обновить прошивку"), info);
+    btnUpdateFirmware->setObjectName("btnUpdateFirmware");
+    grid->addWidget(btnUpdateFirmware, 2, 2);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(info);
+
+    pnlUpdateFirmware = new QStackedWidget(this);
+    pnlUpdateFirmware->setObjectName("pnlUpdateFirmware");
+
+    pnlUpdateFirmwareStartPage = new QGroupBox(pnlUpdateFirmware);
+    pnlUpdateFirmwareStartPage->setObjectName("pnlUpdateFirmwareStartPage");
+    auto* startLayout = new QVBoxLayout(pnlUpdateFirmwareStartPage);
+    startLayout->setContentsMargins(14, 14, 14, 14);
+    // The text keeps its own line breaks; the label wants them without the carriage return.
+    auto* instruction =
+        new QLabel(QString(InstructionText).replace("\r\n", "\n"), pnlUpdateFirmwareStartPage);
+    instruction->setObjectName("lbUpdateFirmwareInstruction");
+    instruction->setWordWrap(true);
+    instruction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    startLayout->addWidget(instruction);
+    startLayout->addStretch(1);
+    pnlUpdateFirmware->addWidget(pnlUpdateFirmwareStartPage);
+
+    pnlUpdateFirmwareShowLog = new QWidget(pnlUpdateFirmware);
+    pnlUpdateFirmwareShowLog->setObjectName("pnlUpdateFirmwareShowLog");
+    auto* logLayout = new QVBoxLayout(pnlUpdateFirmwareShowLog);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    logLayout->addWidget(new QLabel(QStringLiteral("Журнал обновления:"), pnlUpdateFirmwareShowLog));
+    mUpdateFirmwareLog = new QTextEdit(pnlUpdateFirmwareShowLog);
+    mUpdateFirmwareLog->setObjectName("mUpdateFirmwareLog");
+    mUpdateFirmwareLog->setReadOnly(true);
+    mUpdateFirmwareLog->setLineWrapMode(QTextEdit::NoWrap);
+    mUpdateFirmwareLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logLayout->addWidget(mUpdateFirmwareLog, 1);
+    pbmUpdateFirmware = new QProgressBar(pnlUpdateFirmwareShowLog);
+    pbmUpdateFirmware->setObjectName("pbmUpdateFirmware");
+    pbmUpdateFirmware->setRange(0, 100);
+    pbmUpdateFirmware->setValue(0);
+    logLayout->addWidget(pbmUpdateFirmware);
+    pnlUpdateFirmware->addWidget(pnlUpdateFirmwareShowLog);
+
+    layout->addWidget(pnlUpdateFirmware, 1);
+}
+
+void TServicePage::addVariantPictures(QWidget* panel, ReaderPicture* blank) {
+    auto* column = qobject_cast<QVBoxLayout*>(panel->layout());
+    const int at = column->indexOf(blank);
+    pictures_[0] = blank;
+    const std::array<std::pair<ReaderPicture::Variant, const char*>, 4> variants{{
+        {ReaderPicture::Variant::V, "V"},
+        {ReaderPicture::Variant::H, "H"},
+        {ReaderPicture::Variant::VK, "VK"},
+        {ReaderPicture::Variant::HK, "HK"},
+    }};
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        auto* picture = new ReaderPicture(variants[i].first, panel);
+        picture->setObjectName(blank->objectName() + variants[i].second);
+        column->insertWidget(at + 1 + int(i), picture);
+        pictures_[i + 1] = picture;
+    }
+}
+
+void TServicePage::showVariant(int bodyType, int hidKeyboard) {
+    const ReaderPicture::Variant shown = ReaderPicture::variantOf(bodyType, hidKeyboard);
+    for (ReaderPicture* picture : pictures_)
+        picture->setVisible(picture->variant() == shown);
+}

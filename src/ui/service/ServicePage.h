@@ -1,0 +1,42 @@
+#pragma once
+
+#include "widgets/ReaderPicture.h"
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+
+// The service page's widgets: the firmware file, the update button, the log and the progress.
+// What they do lives in TFirmwareController.
+class TServicePage : public QWidget {
+    Q_OBJECT
+public:
+    // Fills the page's content area; the variant pictures join the page's left panel.
+    TServicePage(QWidget* content, QWidget* panel, ReaderPicture* blank);
+
+    QLabel* lbFirmwareVersion = nullptr;
+    QLineEdit* edUpdateFileName = nullptr;
+    QPushButton* btnSelectUpdateFile = nullptr;
+    QPushButton* btnUpdateFirmware = nullptr;
+    QStackedWidget* pnlUpdateFirmware = nullptr; // holds the two panels, one in front
+    QWidget* pnlUpdateFirmwareStartPage = nullptr;
+    QWidget* pnlUpdateFirmwareShowLog = nullptr;
+    QTextEdit* mUpdateFirmwareLog = nullptr;
+    QProgressBar* pbmUpdateFirmware = nullptr;
+
+    // The picture of a body type and keypad flag; the blank device when they select none.
+    void showVariant(int bodyType, int hidKeyboard);
+
+private:
+    void buildContent(QWidget* content);
+    void addVariantPictures(QWidget* panel, ReaderPicture* blank);
+
+    // Blank first, then V, H, VK, HK.
+    std::array<ReaderPicture*, 5> pictures_{};
+};

@@ -1,0 +1,9 @@
+#include "shell/GuardedApplication.h"
+
+#include "shell/Guarded.h"
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}

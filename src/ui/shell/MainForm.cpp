@@ -1,0 +1,434 @@
+#include "shell/MainForm.h"
+
+#include "about/AboutController.h"
+#include "configfiles/ConfigFilesController.h"
+#include "connect/ConnectController.h"
+#include "context/ReaderContext.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
+#include "maintenance/VersionInfo.h"
+#include "modes/ModesController.h"
+#include "pages/PagesController.h"
+#include "reader/ReaderLink.h"
+#include "service/FirmwareController.h"
+#include "shell/Guarded.h"
+#include "unattended/UnattendedRunController.h"
+#include "widgets/ControlGroups.h"
+#include "widgets/HorizontalTabStyle.h"
+#include "widgets/ReaderPicture.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString CaptionAtCreation = QStringLiteral("Утилита настройки считывателей Kavro-QR");
+const QString CaptionPrefix = QStringLiteral("Утилита настройки считывателей Kavro-QR - версия ");
+// The side panels give the pages' fields the room they need.
+constexpr int PanelWidth = 150;
+
+QLabel* panelTitle(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    label->setFont(font);
+    return label;
+}
+} // namespace
+
+// One page of the page set: the page, its content area and its left panel with the picture.
+struct TMainForm::PageFrame {
+    QWidget* page = nullptr;
+    QWidget* content = nullptr;
+    QWidget* panel = nullptr;
+    ReaderPicture* picture = nullptr;
+};
+
+TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
+    : QWidget(parent), context_(std::make_unique<ReaderContext>(std::move(link))) {
+    setObjectName("MainForm");
+    setWindowTitle(CaptionAtCreation);
+    resize(920, 600);
+    setMinimumSize(900, 585);
+
+    PagerMain = new QTabWidget(this);
+    PagerMain->setObjectName("PagerMain");
+    PagerMain->setTabPosition(QTabWidget::West);
+    PagerMain->setDocumentMode(false);
+    InstallHorizontalTabs(PagerMain);
+
+    const PageFrame config = addParameterPage("tsConfig", "Конфигурация", "Конфигурация считывателя", 133);
+    const PageFrame device =
+        addParameterPage("tsDeviceMain", "Конфигурация", "Конфигурация считывателя", 129);
+    const PageFrame wiegand =
+        addParameterPage("tsWiegandAndQR", "Настройка Wiegand и QR", "Настройка Wiegand и QR", 130);
+    const PageFrame card =
+        addParameterPage("tsReadCardSetting", "Настройка карт", "Настройка чтения карт", 131);
+    const PageFrame service =
+        addParameterPage("tsService", "Обслуживание", "Обновление прошивки считывателя", 132);
+    tsConfig = config.page;
+    tsDeviceMain = device.page;
+    tsWiegandAndQR = wiegand.page;
+    tsReadCardSetting = card.page;
+    tsService = service.page;
+    tsStart = buildStartPage();
+    PagerMain->addTab(tsStart, QString());
+    PagerMain->setTabVisible(PagerMain->indexOf(tsStart), false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(PagerMain, 1);
+    layout->addWidget(buildBottomBar());
+
+    ReaderContext& reader = *context_;
+    pages_ = std::make_unique<TPagesController>(
+        reader, *this,
+        TPagesController::Frames{{config.content, device.content, wiegand.content, card.content},
+                                 {config.picture, device.picture, wiegand.picture, card.picture}});
+    connect_ = std::make_unique<TConnectController>(reader, *this, *btnConnect);
+    configFiles_ = std::make_unique<TConfigFilesController>(reader, *pages_, pages_->configFileButtons());
+    firmware_ =
+        std::make_unique<TFirmwareController>(reader, *this, service.content, service.panel, service.picture);
+    modes_ = std::make_unique<TModesController>(reader, *this);
+    unattended_ = std::make_unique<TUnattendedRunController>(
+        reader, *this, TUnattendedRunController::Actions{*connect_, *configFiles_, *firmware_}, this);
+    about_ = std::make_unique<TAboutController>(reader, *this);
+
+    connect(btnClose, &QPushButton::clicked, this, Guarded([this] { btnCloseClick(); }));
+    connect(PagerMain, &QTabWidget::currentChanged, pages_.get(), Guarded([this] {
+                if (CurrentPage() == Page::Service)
+                    firmware_->Activate();
+                else
+                    pages_->PagerMainChange();
+            }));
+
+    // Key combinations work on every page: the window sees key presses first.
+    qApp->installEventFilter(this);
+}
+
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+}
+
+bool TMainForm::Connected() const {
+    return context_->Connected();
+}
+
+const TQRReader* TMainForm::QRReader() const {
+    return context_->QRReader();
+}
+
+TModeView TMainForm::DeveloperMode() const {
+    return context_->DeveloperMode();
+}
+
+const QString& TMainForm::DefConfDir() const {
+    return context_->DefConfDir();
+}
+
+int TMainForm::countConnections() const {
+    return context_->countConnections();
+}
+
+TMainForm::PageFrame TMainForm::addParameterPage(const QString& name, const QString& caption,
+                                                 const QString& title, int tag) {
+    PageFrame frame;
+    frame.page = new QWidget;
+    frame.page->setObjectName(name);
+    frame.page->setProperty("tag", tag);
+    auto* row = new QHBoxLayout(frame.page);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(12);
+
+    frame.panel = new QWidget(frame.page);
+    frame.panel->setObjectName(name + "Panel");
+    frame.panel->setFixedWidth(PanelWidth);
+    auto* panelLayout = new QVBoxLayout(frame.panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(panelTitle(title, frame.panel));
+    frame.picture = new ReaderPicture(ReaderPicture::Variant::Blank, frame.panel);
+    frame.picture->setObjectName(name + "Picture");
+    panelLayout->addWidget(frame.picture);
+    panelLayout->addStretch(1);
+    row->addWidget(frame.panel);
+
+    frame.content = new QWidget(frame.page);
+    frame.content->setObjectName(name + "Content");
+    row->addWidget(frame.content, 1);
+
+    PagerMain->addTab(frame.page, caption);
+    return frame;
+}
+
+QWidget* TMainForm::buildStartPage() {
+    auto* page = new QWidget;
+    page->setObjectName("tsStart");
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 24, 12, 24);
+
+    auto* heading = new QLabel(QStringLiteral("Считыватели серии Kavro-QR"), page);
+    heading->setObjectName("lbStartHeading");
+    heading->setAlignment(Qt::AlignCenter);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.8);
+    font.setBold(true);
+    heading->setFont(font);
+    layout->addWidget(heading);
+
+    lbProgramLine = new QLabel(page);
+    lbProgramLine->setObjectName("lbProgramLine");
+    lbProgramLine->setAlignment(Qt::AlignCenter);
+    lbProgramLine->setWordWrap(true);
+    // The four model names stay on one line beside the wider developer tabs too.
+    QFont lineFont = lbProgramLine->font();
+    lineFont.setPointSizeF(lineFont.pointSizeF() * 0.92);
+    lbProgramLine->setFont(lineFont);
+    layout->addWidget(lbProgramLine);
+
+    auto* pictures = new QHBoxLayout;
+    pictures->addStretch(1);
+    for (auto variant : {ReaderPicture::Variant::V, ReaderPicture::Variant::HK}) {
+        auto* picture = new ReaderPicture(variant, page);
+        picture->setFixedSize(variant == ReaderPicture::Variant::V ? QSize(150, 260) : QSize(300, 190));
+        pictures->addWidget(picture, 0, Qt::AlignVCenter);
+        pictures->addSpacing(30);
+    }
+    pictures->addStretch(1);
+    layout->addStretch(1);
+    layout->addLayout(pictures);
+    layout->addStretch(2);
+    return page;
+}
+
+QWidget* TMainForm::buildBottomBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    btnConnect = new QPushButton(QStringLiteral("Подключиться"), bar);
+    btnConnect->setObjectName("btnConnect");
+    btnConnect->setMinimumWidth(140);
+    btnClose = new QPushButton(QStringLiteral("Закрыть"), bar);
+    btnClose->setObjectName("btnClose");
+    btnClose->setMinimumWidth(140);
+    row->addWidget(btnConnect);
+    row->addWidget(btnClose);
+    return bar;
+}
+
+QString TMainForm::ProgramFileVersion() {
+    return VersionInfo::OfProgram().FileVersion;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    RunGuarded([this] { FormShow(); });
+}
+
+void TMainForm::FormShow() {
+    SetDisconnectedState();
+    unattended_->ChooseCommandLineRun();
+    UpdateCaption(QString());
+    lbProgramLine->setText(
+        QStringLiteral("Утилита настройки бесконтактных считывателей «Kavro-QR-VE», «Kavro-QR-VM», "
+                       "«Kavro-QR-HE», «Kavro-QR-HM».\r\nверсия: ") +
+        ProgramFileVersion());
+    SetControlProperty(tsService, QStringLiteral("TabVisible"), false);
+}
+
+void TMainForm::UpdateCaption(const QString& suffix) {
+    setWindowTitle(CaptionPrefix + ProgramFileVersion() + suffix);
+}
+
+QWidget* TMainForm::pageWidget(Page page) const {
+    switch (page) {
+    case Page::Start:
+        return tsStart;
+    case Page::Config:
+        return tsConfig;
+    case Page::DeviceMain:
+        return tsDeviceMain;
+    case Page::WiegandAndQR:
+        return tsWiegandAndQR;
+    case Page::ReadCardSetting:
+        return tsReadCardSetting;
+    case Page::Service:
+        return tsService;
+    }
+    return tsStart;
+}
+
+WindowShell::Page TMainForm::CurrentPage() const {
+    for (Page page :
+         {Page::Config, Page::DeviceMain, Page::WiegandAndQR, Page::ReadCardSetting, Page::Service})
+        if (PagerMain->currentWidget() == pageWidget(page))
+            return page;
+    return Page::Start;
+}
+
+void TMainForm::SetCurrentPage(Page page) {
+    PagerMain->setCurrentWidget(pageWidget(page));
+}
+
+bool TMainForm::TabVisible(Page page) const {
+    return PagerMain->isTabVisible(PagerMain->indexOf(pageWidget(page)));
+}
+
+bool TMainForm::TabEnabled(Page page) const {
+    return PagerMain->isTabEnabled(PagerMain->indexOf(pageWidget(page)));
+}
+
+void TMainForm::SetTabVisible(Page page, bool visible) {
+    SetControlProperty(pageWidget(page), QStringLiteral("TabVisible"), visible);
+}
+
+void TMainForm::SetDisconnectedState() {
+    showDisconnected(true);
+}
+
+void TMainForm::SetDisconnectedStateKeepingService() {
+    showDisconnected(false);
+}
+
+void TMainForm::showDisconnected(bool resetService) {
+    context_->Disconnect();
+    btnConnect->setText(QStringLiteral("Подключиться"));
+    const bool developer = DeveloperMode() == modeDeveloper;
+    SetControlsFlag({tsConfig}, !developer, QStringLiteral("TabVisible"));
+    SetControlsFlag({tsDeviceMain, tsReadCardSetting, tsWiegandAndQR}, developer,
+                    QStringLiteral("TabVisible"));
+    ClearControlsFlag({tsConfig, tsDeviceMain, tsReadCardSetting, tsWiegandAndQR},
+                      QStringLiteral("TabEnabled"));
+    if (resetService) {
+        PagerMain->setCurrentWidget(tsStart);
+        firmware_->ResetInstruction();
+    }
+    pages_->ResetPages();
+    if (resetService)
+        firmware_->ResetFile();
+    else
+        firmware_->Activate();
+}
+
+void TMainForm::ShowConnectedState() {
+    // The page activation below shows the picture of the connected reader.
+    pages_->showPictures(ReaderPicture::Variant::Blank);
+    const bool developer = DeveloperMode() == modeDeveloper;
+    QWidget* first = developer ? tsDeviceMain : tsConfig;
+    if (developer) {
+        SetControlsFlag({tsDeviceMain, tsReadCardSetting, tsWiegandAndQR}, true,
+                        QStringLiteral("TabEnabled"));
+        ClearControlsFlag({tsConfig}, QStringLiteral("TabVisible"));
+        SetControlsFlag({tsDeviceMain, tsReadCardSetting, tsWiegandAndQR}, true,
+                        QStringLiteral("TabVisible"));
+    } else {
+        SetControlsFlag({tsConfig}, true, QStringLiteral("TabEnabled"));
+        SetControlsFlag({tsConfig}, true, QStringLiteral("TabVisible"));
+        ClearControlsFlag({tsDeviceMain, tsReadCardSetting, tsWiegandAndQR}, QStringLiteral("TabVisible"));
+    }
+    const bool alreadyActive = PagerMain->currentWidget() == first;
+    PagerMain->setCurrentWidget(first);
+    if (alreadyActive)
+        pages_->PagerMainChange();
+    btnConnect->setText(QStringLiteral("Отключиться"));
+}
+
+void TMainForm::FillControlsFromReader(TPageGroup Group, bool TakeSnapshot) {
+    pages_->FillControlsFromReader(Group, TakeSnapshot);
+}
+
+void TMainForm::LockProcedures(bool locked) {
+    btnConnect->setEnabled(!locked);
+    btnClose->setEnabled(!locked);
+    PagerMain->tabBar()->setEnabled(!locked);
+}
+
+void TMainForm::SetConnectEnabled(bool enabled) {
+    btnConnect->setEnabled(enabled);
+}
+
+void TMainForm::CloseWindow() {
+    close();
+}
+
+void TMainForm::btnCloseClick() {
+    close();
+}
+
+bool TMainForm::FormCloseQuery() {
+    if (!Connected())
+        return true;
+    return AskUser(QStringLiteral("Завершить работу программы?"), QStringLiteral("Утилита настройки"),
+                   MsgStyle::AskQuestion) == MsgResult::Yes;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // Closing in the middle of an update would leave the reader half written.
+    bool mayClose = !context_->OperationRunning();
+    if (mayClose)
+        RunGuarded([&] { mayClose = FormCloseQuery(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TMainForm::switchTab(int Key, Qt::KeyboardModifiers Shift) {
+    const bool control = Shift.testFlag(Qt::ControlModifier);
+    int step = 0;
+    if (control && Key == Qt::Key_Tab)
+        step = Shift.testFlag(Qt::ShiftModifier) ? -1 : 1;
+    else if (control && Key == Qt::Key_Backtab)
+        step = -1;
+    else if (control && Key == Qt::Key_PageDown)
+        step = 1;
+    else if (control && Key == Qt::Key_PageUp)
+        step = -1;
+    if (step == 0)
+        return false;
+    if (context_->OperationRunning())
+        return true;
+    const int count = PagerMain->count();
+    for (int i = 1; i < count; ++i) {
+        const int index = (PagerMain->currentIndex() + step * i + count * i) % count;
+        if (PagerMain->isTabVisible(index) && PagerMain->isTabEnabled(index)) {
+            PagerMain->setCurrentIndex(index);
+            break;
+        }
+    }
+    return true;
+}
+
+bool TMainForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
+    if (switchTab(Key, Shift))
+        return true;
+    if (modes_->FormKeyDown(Key, Shift))
+        return true;
+    return about_->showAboutOnF1(Key);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // An error inside a combination counts as used, so the key does not run it twice.
+            bool used = true;
+            RunGuarded([&] { used = FormKeyDown(key->key(), key->modifiers()); });
+            return used;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

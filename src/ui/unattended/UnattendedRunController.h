@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+class ReaderContext;
+class TConfigFilesController;
+class TConnectController;
+class TFirmwareController;
+class WindowShell;
+
+// The unattended run: the command line read when the window is shown, and the run that the
+// timer carries out once, 500 ms later, through the same actions as the user's clicks.
+class TUnattendedRunController : public QObject {
+    Q_OBJECT
+public:
+    // The features the run drives, by their handlers.
+    struct Actions {
+        TConnectController& connection;
+        TConfigFilesController& configFiles;
+        TFirmwareController& firmware;
+    };
+    TUnattendedRunController(ReaderContext& context, WindowShell& shell, const Actions& actions,
+                             QObject* timerOwner);
+
+    QTimer* tmrRunParam = nullptr;
+    QString ParamFileName;
+    bool CloseAfterExecute = false;
+
+    void ChooseCommandLineRun();
+    void ChooseCommandLineRun(const QStringList& arguments);
+    void tmrRunParamTimer();
+
+private:
+    int pendingKind() const;
+
+    ReaderContext& context_;
+    WindowShell& shell_;
+    Actions actions_;
+};

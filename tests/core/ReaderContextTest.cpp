@@ -1,0 +1,179 @@
+#include "context/ReaderContext.h"
+#include "config/ConfigurationFile.h"
+#include "context/ConfigurationPlan.h"
+#include "firmware/FirmwareUpdate.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+
+namespace {
+// Waits for nothing and records nothing: the procedure as a script would run it.
+class SilentHost : public FirmwareUpdateHost {
+public:
+    std::function<void()> duringWait;
+    void clearLog() override {}
+    void addLogLine(const QString&, bool) override {}
+    QString lastLogLine() const override { return QString(); }
+    void setProgress(int) override {}
+    std::uint32_t tickCount() override { return ticks_ += 10; }
+    void sleep(int) override {
+        if (duringWait)
+            duringWait();
+    }
+    void processEvents() override {}
+
+private:
+    std::uint32_t ticks_ = 0;
+};
+} // namespace
+
+class ReaderContextTest : public TestEnvironment {
+protected:
+    ReaderContext context{inProcessLink()};
+    using Group = ReaderContext::Group;
+};
+
+TEST_F(ReaderContextTest, ConnectAdmitsReadsAndAnnounces) {
+    int connectedSignals = 0;
+    QObject::connect(&context, &ReaderContext::connectedChanged,
+                     [&](bool on) { connectedSignals += on ? 1 : -10; });
+    ASSERT_TRUE(context.Connect());
+    EXPECT_EQ(connectedSignals, 1);
+    EXPECT_TRUE(context.Connected());
+    ASSERT_NE(context.QRReader(), nullptr);
+    EXPECT_EQ(context.QRReader()->FFirmwareVersion, "Kavro-QR-VKE-1.0.3");
+    EXPECT_EQ(context.QRReader()->FProductKey, "QUARN");
+    EXPECT_EQ(context.countConnections(), 1);
+    EXPECT_FALSE(context.OperationRunning());
+
+    context.Disconnect();
+    EXPECT_EQ(connectedSignals, -9);
+    EXPECT_FALSE(context.Connected());
+    EXPECT_EQ(context.QRReader(), nullptr);
+    EXPECT_FALSE(reader().linkOpen);
+}
+
+// Each refusal is an outcome with its text and kind, and ends with the link closed.
+TEST_F(ReaderContextTest, RefusedReadersEndDisconnected) {
+    struct Case {
+        const char* faults;
+        FailureKind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nolink", FailureKind::NoReader,
+         "Невозможно подключиться к считывателю!\rПроверьте подключение и повторите попытку."},
+        {"131r=-13", FailureKind::NoReader, "Невозможно считать производителя считывателя!"},
+        {"18r=-5", FailureKind::NoReader, "В процессе выполнения произошла ошибка, код: -5"},
+        {"130r=-2", FailureKind::Reader,
+         "Во время чтения параметров конфигурации считывателя произошла ошибка!\rПроверьте подключение и "
+         "повторите попытку."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        reader().reset();
+        ASSERT_TRUE(reader().applyFaults(QString::fromLatin1(c.faults)));
+        const Outcome outcome = context.Connect();
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_EQ(outcome.text, QString::fromUtf8(c.text));
+        EXPECT_FALSE(context.Connected());
+        EXPECT_EQ(context.QRReader(), nullptr);
+        EXPECT_FALSE(reader().linkOpen);
+    }
+    EXPECT_EQ(context.countConnections(), 4);
+}
+
+// While one operation holds the reader, every other one is refused before it sends anything.
+TEST_F(ReaderContextTest, OneOperationAtATime) {
+    ASSERT_TRUE(context.Connect());
+    const TQRReader before = *context.QRReader();
+    reader().frames.clear();
+    {
+        ReaderContext::Operation held = context.BeginOperation();
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(context.BeginOperation());
+        TQRReader values = before;
+        values.FRSAddress = 9;
+        QString name;
+        Outcome makerMark;
+        SilentHost host;
+        for (const Outcome& refused :
+             {context.Connect(), context.Read(Group::All), context.Write(Group::Device, values),
+              context.ReadFirmwareName(name), context.Flash(programPath("none.bin"), host, makerMark)})
+            EXPECT_EQ(refused.kind, FailureKind::Busy);
+        EXPECT_TRUE(reader().frames.empty());
+        EXPECT_EQ(context.countConnections(), 1);
+    }
+    EXPECT_FALSE(context.OperationRunning());
+    EXPECT_TRUE(context.Read(Group::Device));
+}
+
+// The main record equals what the reader holds after every successful write, for every group,
+// and stays as it was for a block the reader refused.
+TEST_F(ReaderContextTest, TheMainRecordFollowsEveryWrite) {
+    ASSERT_TRUE(context.Connect());
+    for (const Group group :
+         {Group::Device, Group::Wiegand, Group::QR, Group::Card, Group::Simple, Group::All}) {
+        SCOPED_TRACE(int(group));
+        TQRReader values = *context.QRReader();
+        values.FRSAddress = (values.FRSAddress + 7) % 256;
+        values.FBaud = (values.FBaud + 1) % 5;
+        values.FKeyLight = (values.FKeyLight + 1) % 3;
+        values.FWiegandPulseWidth = std::uint8_t(values.FWiegandPulseWidth + 3);
+        values.FQRRepeatSwipeTime = (values.FQRRepeatSwipeTime + 1) % 5;
+        values.FMFCardBlockNumber = (values.FMFCardBlockNumber + 1) % 64;
+        ASSERT_TRUE(context.Write(group, values));
+
+        TQRReader fresh;
+        for (auto read : {&ReaderSession::ReadDeviceParams, &ReaderSession::ReadConnectionParams,
+                          &ReaderSession::ReadQRParams, &ReaderSession::ReadCardParams})
+            ASSERT_TRUE((context.session().*read)(&fresh));
+        const TQRReader& main = *context.QRReader();
+        EXPECT_TRUE(main.Compare(&fresh));
+        EXPECT_EQ(main.FRSAddress, fresh.FRSAddress);
+        EXPECT_EQ(main.FMFCardBlockNumber, fresh.FMFCardBlockNumber);
+        EXPECT_EQ(main.FQRRepeatSwipeTime, fresh.FQRRepeatSwipeTime);
+    }
+
+    const TQRReader before = *context.QRReader();
+    ASSERT_TRUE(reader().applyFaults(QStringLiteral("129w=-6")));
+    TQRReader values = before;
+    values.FWiegandPulseWidth = std::uint8_t(before.FWiegandPulseWidth + 1);
+    const Outcome failed = context.Write(Group::Wiegand, values);
+    EXPECT_EQ(failed.kind, FailureKind::Reader);
+    EXPECT_EQ(failed.text, "В процессе записи параметров подключения произошла ошибка, код: -6");
+    EXPECT_EQ(context.QRReader()->FWiegandPulseWidth, before.FWiegandPulseWidth);
+}
+
+// A configuration file is planned over the reader's values: a key the file lacks keeps them.
+TEST_F(ReaderContextTest, AFilePlanKeepsWhatTheFileDoesNotCarry) {
+    ASSERT_TRUE(context.Connect());
+    const QString file = programPath("baud.conf");
+    SaveConfigurationFile(file, QStringLiteral("{\"Baud\":3}"));
+    ConfigurationPlan plan;
+    ASSERT_TRUE(PlanConfigurationFile(context, file, plan));
+    EXPECT_FALSE(plan.identical);
+    EXPECT_EQ(plan.proposed.FBaud, 3);
+    EXPECT_EQ(plan.proposed.FRSAddress, context.QRReader()->FRSAddress);
+    const auto changes = ConfigurationChanges(*context.QRReader(), plan.proposed);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].name, "Baud");
+    EXPECT_EQ(changes[0].after, "3");
+
+    const Outcome missing = PlanConfigurationFile(context, programPath("missing.conf"), plan);
+    EXPECT_EQ(missing.kind, FailureKind::Input);
+    EXPECT_EQ(missing.title, "Внимание!");
+}
+
+TEST_F(ReaderContextTest, AFlashOfAnUnreadableImageLeavesTheReaderUntouched) {
+    ASSERT_TRUE(context.Connect());
+    reader().frames.clear();
+    SilentHost host;
+    Outcome makerMark;
+    const Outcome flashed = context.Flash(programPath("missing.bin"), host, makerMark);
+    EXPECT_EQ(flashed.kind, FailureKind::Input);
+    EXPECT_TRUE(flashed.text.startsWith("В процессе обновления прошивки считывателя произошла ошибка: "));
+    EXPECT_TRUE(reader().frames.empty());
+    EXPECT_TRUE(reader().bootCalls.empty());
+    EXPECT_FALSE(context.OperationRunning());
+}
