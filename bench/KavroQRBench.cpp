@@ -63,7 +63,7 @@ void compare(const char* name, int repetitions, const std::function<void()>& mea
     std::sort(measured.begin(), measured.end());
     std::sort(base.begin(), base.end());
     const auto median = [](const std::vector<double>& v) { return v[v.size() / 2]; };
-    std::printf("%-10s ratio min %5.2f median %5.2f   (%.1f ms against %.1f ms, medians)\n", name,
+    std::printf("%-10s ratio min %5.2f median %5.2f   (%.2f ms against %.3f ms, medians)\n", name,
                 ratios.front(), median(ratios), median(measured) * 1e3, median(base) * 1e3);
     std::fflush(stdout);
 }
@@ -174,8 +174,7 @@ int ratios(int repetitions, const QString& folder) {
 // What the program does from its start to its shown window, on the virtual reader.
 int programStart() {
     QTranslator translator;
-    if (translator.load(QLocale(QLocale::Russian), "qtbase", "_",
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (QtDialogs::loadButtonTexts(translator))
         QCoreApplication::installTranslator(&translator);
     if (CountProcesses(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) >= 3)
         return 1; // the parent and this one

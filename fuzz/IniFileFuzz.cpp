@@ -29,8 +29,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char* key : OtherKeys)
             FUZZ_CHECK(reread.ReadString(section, key, "<none>") ==
                        before.ReadString(section, key, "<none>"));
-    // Nothing is lost: the old content stays in the new one, apart from the rewritten value.
-    if (before.ReadString("autoupdate", "DistributionFileDateChange", "<none>") == "<none>")
+    // Every other line keeps its bytes: a rewritten value changes its own line only, an added
+    // key adds lines around which the old ones stay, in order.
+    // A UTF-8 mark stays in front and belongs to no line.
+    static const QByteArray Mark("\xEF\xBB\xBF");
+    const bool marked = content.startsWith(Mark);
+    FUZZ_CHECK(after.ToBytes().startsWith(Mark) == marked);
+    const QList<QByteArray> oldLines = content.mid(marked ? Mark.size() : 0).split('\n');
+    const QList<QByteArray> newLines = after.ToBytes().mid(marked ? Mark.size() : 0).split('\n');
+    if (before.ReadString("autoupdate", "DistributionFileDateChange", "<none>") != "<none>") {
+        FUZZ_CHECK(newLines.size() == oldLines.size());
+        int changed = 0;
+        for (qsizetype i = 0; i < oldLines.size(); ++i)
+            changed += oldLines[i] != newLines[i];
+        FUZZ_CHECK(changed <= 1);
+    } else {
         FUZZ_CHECK(after.ToBytes().size() > content.size());
+        // The old last line may gain the ending that separates it from the new ones.
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < oldLines.size(); ++i) {
+            const QByteArray& line = oldLines[i];
+            const bool last = i + 1 == oldLines.size();
+            while (at < newLines.size() && newLines[at] != line && !(last && newLines[at] == line + '\r'))
+                ++at;
+            FUZZ_CHECK(at < newLines.size());
+            ++at;
+        }
+    }
     return 0;
 }

@@ -11,9 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions="${1:-7}"
 
-./scripts/install-deps.sh
-[ -f /etc/profile.d/ccache-kavro.sh ] && source /etc/profile.d/ccache-kavro.sh
-cmake --preset bench >/dev/null
-cmake --build --preset bench
+source scripts/build-common.sh
+build_preset bench
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 ./build/bench/bench/kavroqr_bench "$repetitions" 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2)

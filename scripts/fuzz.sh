@@ -7,14 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
-./scripts/install-deps.sh
-[ -f /etc/profile.d/ccache-kavro.sh ] && source /etc/profile.d/ccache-kavro.sh
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+source scripts/build-common.sh
+build_preset fuzz
+export_sanitizer_options 1
 mkdir -p build/fuzz/crashes
 status=0
 printf '%-26s %12s %8s %8s  %s\n' target executions cov ft result

@@ -9,11 +9,7 @@ cd "$(dirname "$0")/.."
 operations="${1:-10000}"
 seed="${2:-1}"
 
-./scripts/install-deps.sh
-[ -f /etc/profile.d/ccache-kavro.sh ] && source /etc/profile.d/ccache-kavro.sh
-cmake --preset asan >/dev/null
-cmake --build build/asan --target kavroqr_soak
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+source scripts/build-common.sh
+build_preset asan kavroqr_soak
+export_sanitizer_options
 ./build/asan/fuzz/soak/kavroqr_soak "$operations" "$seed"
