@@ -10,6 +10,7 @@
 #include "shell/GuardedApplication.h"
 #include "shell/MainForm.h"
 #include "shell/QtDialogs.h"
+#include "unattended/UnattendedRunController.h"
 
 #include <QFileInfo>
 #include <QTranslator>
@@ -49,6 +50,9 @@ int main(int argc, char* argv[]) {
         screenDialogs.setParentWindow(&mainForm);
         mainForm.show();
         result = app.exec();
+        // An unattended run that closes the window tells the calling script how it went.
+        if (const std::optional<int> status = mainForm.unattendedRun().RunExitStatus())
+            result = *status;
         screenDialogs.setParentWindow(nullptr);
     }
     Dialogs::install(nullptr);

@@ -10,8 +10,14 @@
 
 #include <tlhelp32.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
-int CountProcesses(const QString& fileName) {
+namespace {
+// Running processes whose executable file name equals FileName; only those of this user when
+// OwnOnly (off Linux every process counts).
+int countProcesses(const QString& fileName, bool ownOnly) {
 #ifdef Q_OS_LINUX
     int count = 0;
     const QDir proc(QStringLiteral("/proc"));
@@ -31,6 +37,8 @@ int CountProcesses(const QString& fileName) {
             if (!name.isEmpty() && name.compare(shortName, Qt::CaseInsensitive) != 0)
                 continue;
         }
+        if (ownOnly && QFileInfo(proc.filePath(pid)).ownerId() != ::getuid())
+            continue;
         QString exe = QFileInfo(proc.filePath(pid + "/exe")).symLinkTarget();
         if (exe.isEmpty()) {
             QFile cmdline(proc.filePath(pid + "/cmdline"));
@@ -42,6 +50,7 @@ int CountProcesses(const QString& fileName) {
     }
     return count;
 #elif defined(Q_OS_WIN)
+    Q_UNUSED(ownOnly);
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return 0;
@@ -55,6 +64,16 @@ int CountProcesses(const QString& fileName) {
     return count;
 #else
     Q_UNUSED(fileName);
+    Q_UNUSED(ownOnly);
     return 0;
 #endif
+}
+} // namespace
+
+int CountProcesses(const QString& fileName) {
+    return countProcesses(fileName, false);
+}
+
+int CountOwnProcesses(const QString& fileName) {
+    return countProcesses(fileName, true);
 }

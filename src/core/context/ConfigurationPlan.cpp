@@ -39,11 +39,15 @@ Outcome PlanConfigurationFile(const ReaderContext& context, const QString& fileN
     const TQRReader* record = context.QRReader();
     if (!record)
         return Outcome::Quiet(FailureKind::NoReader);
+    return PlanConfigurationFile(*record, fileName, plan);
+}
+
+Outcome PlanConfigurationFile(const TQRReader& base, const QString& fileName, ConfigurationPlan& plan) {
     try {
         if (!QFileInfo(fileName).isFile())
             return Outcome::Warning(FailureKind::Input, QStringLiteral("Файл ") + quoted(fileName) +
                                                             QStringLiteral(" отсутствует!"));
-        if (!PlanConfigurationText(*record, ReadConfigurationFile(fileName), plan))
+        if (!PlanConfigurationText(base, ReadConfigurationFile(fileName), plan))
             return Outcome::Error(FailureKind::Input,
                                   QStringLiteral("В процессе чтения конфигурации из файла ") +
                                       quoted(fileName) + QStringLiteral(" произошла ошибка!"));

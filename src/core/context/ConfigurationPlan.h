@@ -27,6 +27,8 @@ struct ConfigurationChange {
 // The plan of a configuration file: a missing file is a warning, a file that cannot be read or
 // whose text does not import as a whole is an error naming it. Raises nothing.
 Outcome PlanConfigurationFile(const ReaderContext& context, const QString& fileName, ConfigurationPlan& plan);
+// The same over any record: whether a file can be used is known before a reader is there.
+Outcome PlanConfigurationFile(const TQRReader& base, const QString& fileName, ConfigurationPlan& plan);
 // The plan of a configuration text over the main record; the text is applied whole or not at all.
 bool PlanConfigurationText(const TQRReader& base, const QString& text, ConfigurationPlan& plan);
 // The factory default of the main record's card family from the archive folder. A family

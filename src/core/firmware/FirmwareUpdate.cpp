@@ -5,7 +5,9 @@
 #include "base/ReaderText.h"
 #include "reader/ReaderLink.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 
@@ -159,6 +161,25 @@ private:
     FirmwareUpdateHost& host_;
 };
 } // namespace
+
+bool IsFirmwareImageName(const QString& fileName) {
+    return QFileInfo(fileName).fileName().toLower().endsWith(QLatin1String(".bin"));
+}
+
+QString FirmwareImageRefusal(const QString& fileName) {
+    const QString quoted = u'"' + QDir::toNativeSeparators(fileName) + u'"';
+    if (!QFileInfo(fileName).isFile())
+        return QStringLiteral("Файл ") + quoted + QStringLiteral(" отсутствует!");
+    if (!IsFirmwareImageName(fileName))
+        return QStringLiteral("Файл ") + quoted + QStringLiteral(" не является файлом прошивки (*.bin)!");
+    const qint64 size = FileSizeOf(fileName);
+    if (size < 1)
+        return QStringLiteral("Файл прошивки ") + quoted + QStringLiteral(" пуст!");
+    if (size > MaxImageSize)
+        return QStringLiteral("Файл прошивки ") + quoted +
+               QStringLiteral(" больше %1 байт!").arg(MaxImageSize);
+    return QString();
+}
 
 QByteArray ReadFirmwareImage(const QString& fileName) {
     QFile file(fileName);

@@ -35,6 +35,13 @@ public:
     virtual void processEvents() = 0;
 };
 
+// Whether the name ends in ".bin" (without regard to case).
+bool IsFirmwareImageName(const QString& fileName);
+// Why the file is not an image the bootloader takes (missing, another extension, empty, too
+// large), in the product's language; empty when it is one. A file whose size cannot be learnt
+// raises EInOutError.
+QString FirmwareImageRefusal(const QString& fileName);
+
 // The whole image file. An image that cannot be read completely, or that is larger than the
 // bootloader takes, raises an error.
 QByteArray ReadFirmwareImage(const QString& fileName);

@@ -79,7 +79,7 @@ TSelfUpdate TSelfUpdate::ForRunningProgram() {
 }
 
 QString TSelfUpdate::SettingsFileName() const {
-    return AppPaths::programDir() + QFileInfo(programFileName_).completeBaseName() + ".ini";
+    return AppPaths::settingsDir() + QFileInfo(programFileName_).completeBaseName() + ".ini";
 }
 
 QString TSelfUpdate::UpdateLogFileName() const {

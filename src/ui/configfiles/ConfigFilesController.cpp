@@ -84,32 +84,34 @@ void TConfigFilesController::bntLoadConfFromFileClick() {
         LoadConfFromFile(fileName);
 }
 
-bool TConfigFilesController::LoadConfFromFile(const QString& FileName) {
-    if (!context_.QRReader() || context_.OperationRunning())
-        return false;
+Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
+    if (!context_.QRReader())
+        return Outcome::Quiet(FailureKind::NoReader);
+    if (context_.OperationRunning())
+        return Outcome::Quiet(FailureKind::Busy);
     ConfigurationPlan plan;
-    if (!Reported(PlanConfigurationFile(context_, FileName, plan)))
-        return false;
+    if (const Outcome planned = PlanConfigurationFile(context_, FileName, plan); !Reported(planned))
+        return planned;
 
     if (plan.identical) {
         if (AskUser(QStringLiteral("Конфигурация в файле и в считываетеле идентичны! Перезаписать "
                                    "конфигурацию в считывателе?"),
                     ToolTitle, MsgStyle::AskQuestion) != MsgResult::Yes)
-            return true;
-        if (!Reported(context_.Write(Group::All, plan.proposed))) {
+            return Outcome::Success();
+        if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
             ShowError(ImportFailed + u'!', QStringLiteral("Ошибка!"));
-            return false;
+            return written;
         }
         ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
-        return true;
+        return Outcome::Success();
     }
 
     if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion) == MsgResult::Yes) {
-        if (!Reported(context_.Write(Group::All, plan.proposed))) {
+        if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
             ShowError(ImportFailed, QStringLiteral("Ошибка!"));
-            return false;
+            return written;
         }
         pages_.FillControlsFromReader(pgAll, true);
         ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
@@ -120,28 +122,30 @@ bool TConfigFilesController::LoadConfFromFile(const QString& FileName) {
         ShowInfo(QStringLiteral("Конфигурация успешно считана!"), QStringLiteral("Информация"));
     }
     pages_.edtRSAddressChange();
-    return true;
+    return Outcome::Success();
 }
 
-bool TConfigFilesController::miLoadDefaultConfClick() {
+Outcome TConfigFilesController::miLoadDefaultConfClick() {
     const TQRReader* record = context_.QRReader();
-    if (!record || context_.OperationRunning())
-        return false;
+    if (!record)
+        return Outcome::Quiet(FailureKind::NoReader);
+    if (context_.OperationRunning())
+        return Outcome::Quiet(FailureKind::Busy);
     QString text;
-    if (!Reported(ReadFactoryDefault(context_, text)))
-        return false;
+    if (const Outcome read = ReadFactoryDefault(context_, text); !Reported(read))
+        return read;
     ConfigurationPlan plan;
     if (!PlanConfigurationText(*record, text, plan)) {
         ShowError(DefaultImportFailed, QStringLiteral("Ошибка!"));
-        return false;
+        return Outcome::Quiet(FailureKind::Input);
     }
-    if (!Reported(context_.Write(Group::All, plan.proposed))) {
+    if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
         ShowError(ImportFailed + u'!', QStringLiteral("Ошибка!"));
-        return false;
+        return written;
     }
     pages_.FillControlsFromReader(pgAll, true);
     ShowInfo(DefaultWritten, QStringLiteral("Информация"));
-    return true;
+    return Outcome::Success();
 }
 
 void TConfigFilesController::btSaveDefaultConfClick() {

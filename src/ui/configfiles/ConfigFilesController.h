@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "pages/PagesController.h"
 
 #include <QObject>
@@ -15,9 +16,10 @@ public:
 
     void bntSaveConfIntoFileClick();
     void bntLoadConfFromFileClick();
-    // False when something failed; declining a question is no failure.
-    bool LoadConfFromFile(const QString& FileName);
-    bool miLoadDefaultConfClick();
+    // A failure when something failed (its boxes have been shown); declining a question is no
+    // failure.
+    Outcome LoadConfFromFile(const QString& FileName);
+    Outcome miLoadDefaultConfClick();
     void btSaveDefaultConfClick();
     void pmReadConfPopup();
 

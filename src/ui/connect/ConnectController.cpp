@@ -20,14 +20,14 @@ TConnectController::TConnectController(ReaderContext& context, WindowShell& shel
     connect(&btnConnect_, &QPushButton::clicked, this, Guarded([this] { btnConnectClick(); }));
 }
 
-void TConnectController::btnConnectClick() {
+Outcome TConnectController::btnConnectClick() {
     if (context_.OperationRunning())
-        return;
+        return Outcome::Quiet(FailureKind::Busy);
     if (btnConnect_.text() != ConnectCaption) {
         if (AskUser(QStringLiteral("Отключиться от считывателя?"), QStringLiteral("Утилита настройки"),
                     MsgStyle::AskQuestion) == MsgResult::Yes)
             shell_.SetDisconnectedState();
-        return;
+        return Outcome::Success();
     }
 
     // A half-made connection is not kept, whatever happens: the link closes, the record goes.
@@ -37,9 +37,10 @@ void TConnectController::btnConnectClick() {
     if (!connected) {
         busy.restore();
         Reported(connected);
-        return;
+        return connected;
     }
     shell_.FillControlsFromReader(pgAll, true);
     shell_.ShowConnectedState();
     disconnect.release();
+    return connected;
 }

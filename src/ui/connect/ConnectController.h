@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Outcome.h"
+
 #include <QObject>
 
 class QPushButton;
@@ -12,8 +14,9 @@ class TConnectController : public QObject {
 public:
     TConnectController(ReaderContext& context, WindowShell& shell, QPushButton& btnConnect);
 
-    // The caption decides: "Подключиться" connects, anything else asks and disconnects.
-    void btnConnectClick();
+    // The caption decides: "Подключиться" connects, anything else asks and disconnects. The
+    // outcome of a connect (its box has been shown); a disconnect always succeeds.
+    Outcome btnConnectClick();
 
 private:
     ReaderContext& context_;

@@ -36,10 +36,6 @@ const QString UpdateFileFilter = QStringLiteral("Файлы обновления
 const QColor GreyText(109, 109, 109);
 const QColor FailureColour(255, 0, 0);
 
-bool hasImageExtension(const QFileInfo& file) {
-    return file.fileName().toLower().endsWith(QLatin1String(".bin"));
-}
-
 // Waits while the window goes on processing its messages.
 void ResponsiveSleep(int milliseconds) {
     QEventLoop loop;
@@ -87,9 +83,7 @@ QString TFirmwareController::expandedFileName() const {
 }
 
 bool TFirmwareController::IsAcceptedImageFile(const QString& fileName) {
-    const QFileInfo file(fileName);
-    return file.isFile() && hasImageExtension(file) &&
-           IsValueInRange(FileSizeOf(fileName), 1, FirmwareUpdate::MaxImageSize);
+    return FirmwareImageRefusal(fileName).isEmpty();
 }
 
 void TFirmwareController::SetUpdateFileName(const QString& fileName) {
@@ -104,7 +98,7 @@ void TFirmwareController::btnSelectUpdateFileClick() {
         folder = AppPaths::programDir();
     const QString chosen = Dialogs::current().openFile({folder, UpdateFileFilter, QString()});
     const QFileInfo file(chosen);
-    if (chosen.isEmpty() || !file.isFile() || !hasImageExtension(file))
+    if (chosen.isEmpty() || !file.isFile() || !IsFirmwareImageName(chosen))
         return;
     page_->edUpdateFileName->setText(ShortPathName(file.absoluteFilePath()));
     ResetInstruction();
@@ -163,12 +157,12 @@ void TFirmwareController::setUpdating(bool updating) {
     page_->btnUpdateFirmware->setEnabled(!updating);
 }
 
-bool TFirmwareController::btnUpdateFirmwareClick() {
+Outcome TFirmwareController::btnUpdateFirmwareClick() {
     if (updating_ || context_.OperationRunning())
-        return false;
+        return Outcome::Quiet(FailureKind::Busy);
     const QString fileName = expandedFileName();
     if (!IsAcceptedImageFile(fileName))
-        return false;
+        return Outcome::Quiet(FailureKind::Input);
 
     const bool wasConnected = context_.Connected();
     page_->pnlUpdateFirmware->setCurrentWidget(page_->pnlUpdateFirmwareShowLog);
@@ -184,18 +178,18 @@ bool TFirmwareController::btnUpdateFirmwareClick() {
     Outcome makerMark;
     const Outcome flashed = context_.Flash(fileName, host, makerMark);
     if (flashed.kind == FailureKind::Busy)
-        return false;
+        return flashed;
     if (flashed) {
         // Keeps the freshly flashed reader admissible; its own boxes report a failure.
         Reported(makerMark);
         ShowInfo(QStringLiteral("Прошивка считывателя успешно обновлена!"), QStringLiteral("Информация"));
         shell_.SetDisconnectedState();
-        return makerMark.ok();
+        return makerMark;
     }
     Reported(flashed);
     // The reader has left its application (unless the image itself could not be used): a window
     // that was connected must not look it.
     if (wasConnected && flashed.kind != FailureKind::Input)
         shell_.SetDisconnectedStateKeepingService();
-    return false;
+    return flashed;
 }

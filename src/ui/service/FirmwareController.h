@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "service/ServicePage.h"
 
 #include <QObject>
@@ -25,8 +26,9 @@ public:
     void SetUpdateFileName(const QString& fileName);
     void btnSelectUpdateFileClick();
     void edUpdateFileNameChange();
-    // True when the update and the maker mark went through.
-    bool btnUpdateFirmwareClick();
+    // Success when the update and the maker mark went through; an image that is not accepted
+    // is a quiet failure of the input.
+    Outcome btnUpdateFirmwareClick();
     // The page became the active page.
     void Activate();
     // The two steps of the window's disconnected state.

@@ -1,6 +1,7 @@
 #include "unattended/UnattendedRunController.h"
 
 #include "base/AppPaths.h"
+#include "base/ExitStatus.h"
 #include "base/ScopeExit.h"
 #include "commandline/CommandLine.h"
 #include "configfiles/ConfigFilesController.h"
@@ -60,12 +61,21 @@ void TUnattendedRunController::tmrRunParamTimer() {
     const auto serviceOpen = [this] {
         return shell_.TabVisible(Page::Service) && shell_.TabEnabled(Page::Service);
     };
+    // How the run ended, for the exit status; an update that does not start has not succeeded.
+    Outcome result = Outcome::Quiet(FailureKind::Reader);
     const auto updateFirmware = [&](const QString& fileName) {
         actions_.firmware.SetUpdateFileName(fileName);
         if (!serviceOpen())
             return;
         shell_.SetCurrentPage(Page::Service);
-        actions_.firmware.btnUpdateFirmwareClick();
+        result = actions_.firmware.btnUpdateFirmwareClick();
+    };
+    // Connects; false (with the connect's outcome as the result) when no reader is connected.
+    const auto connectReader = [&] {
+        result = actions_.connection.btnConnectClick();
+        if (!context_.Connected() && result)
+            result = Outcome::Quiet(FailureKind::NoReader);
+        return context_.Connected();
     };
 
     // Returns false when the run ends without closing the window.
@@ -75,40 +85,44 @@ void TUnattendedRunController::tmrRunParamTimer() {
             updateFirmware(ParamFileName);
             break;
         case CommandLineRun::FirmwareFromFolder: {
-            actions_.connection.btnConnectClick();
-            if (!context_.Connected())
+            if (!connectReader())
                 return false;
             const QStringList images =
                 QDir(AppPaths::firmwareDir())
                     .entryList({QStringLiteral("*.bin")}, QDir::Files | QDir::Hidden | QDir::System,
                                QDir::Name | QDir::IgnoreCase);
+            result =
+                images.isEmpty() ? Outcome::Quiet(FailureKind::Input) : Outcome::Quiet(FailureKind::Reader);
             if (!images.isEmpty() && serviceOpen())
                 updateFirmware(AppPaths::firmwareDir() + images.first());
             break;
         }
         case CommandLineRun::ConfigurationFile:
-            actions_.connection.btnConnectClick();
-            if (context_.Connected()) {
+            if (connectReader()) {
                 shell_.SetCurrentPage(Page::DeviceMain);
-                actions_.configFiles.LoadConfFromFile(ParamFileName);
+                result = actions_.configFiles.LoadConfFromFile(ParamFileName);
             }
             break;
         case CommandLineRun::FactoryDefault:
-            actions_.connection.btnConnectClick();
-            if (context_.Connected()) {
+            if (connectReader()) {
                 shell_.SetCurrentPage(Page::DeviceMain);
-                actions_.configFiles.miLoadDefaultConfClick();
+                result = actions_.configFiles.miLoadDefaultConfClick();
             }
             break;
         }
         return true;
     };
 
+    // A run that raises an error ends with it: the status says so.
+    if (CloseAfterExecute && pendingKind() > 0)
+        exitStatus_ = ExitStatus::Unexpected;
     bool carriedOn = false;
     {
         ScopeExit enableConnect([this] { shell_.SetConnectEnabled(true); });
         carriedOn = run();
     }
+    if (exitStatus_)
+        exitStatus_ = ExitStatus::Of(result.kind);
     if (!carriedOn || !CloseAfterExecute)
         return;
     if (context_.Connected())

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QTimer;
 class ReaderContext;
@@ -33,10 +34,15 @@ public:
     void ChooseCommandLineRun(const QStringList& arguments);
     void tmrRunParamTimer();
 
+    // The exit status the program ends with after a run with "closeafterexecute": 0 only when
+    // the run's action succeeded (the values of base/ExitStatus.h). Nothing without such a run.
+    std::optional<int> RunExitStatus() const { return exitStatus_; }
+
 private:
     int pendingKind() const;
 
     ReaderContext& context_;
     WindowShell& shell_;
     Actions actions_;
+    std::optional<int> exitStatus_;
 };

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Debian package kavroqr_<version>_<arch>.deb from a release build of its own
+# (build/package/) and prints its path. Install it with: apt install ./kavroqr_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+[ -f /etc/profile.d/ccache-kavro.sh ] && source /etc/profile.d/ccache-kavro.sh
+cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVROQR_BUILD_TESTS=OFF
+cmake --build build/package
+(cd build/package && cpack -G DEB)
+ls -1 "$PWD"/build/package/kavroqr_*.deb

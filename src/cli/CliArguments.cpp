@@ -1,0 +1,198 @@
+#include "cli/CliArguments.h"
+
+#include <array>
+
+namespace {
+using Command = CliRequest::Command;
+
+constexpr std::array<std::pair<Command, const char*>, 7> Commands{{
+    {Command::Help, "help"},
+    {Command::Info, "info"},
+    {Command::Read, "read"},
+    {Command::Load, "load"},
+    {Command::Default, "default"},
+    {Command::Set, "set"},
+    {Command::Flash, "flash"},
+}};
+
+bool same(const QString& argument, const char* name) {
+    return argument.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+bool isOption(const QString& argument) {
+    return argument.size() > 1 && argument.startsWith(u'-');
+}
+
+class Parser {
+public:
+    explicit Parser(const QStringList& arguments) : arguments_(arguments) {}
+
+    ParsedArguments run() {
+        ParsedArguments parsed;
+        CliRequest& request = parsed.request;
+        bool commandSeen = false;
+        bool help = false;
+        bool optionsEnded = false;
+        QStringList positional;
+        for (qsizetype i = 0; i < arguments_.size(); ++i) {
+            const QString& argument = arguments_[i];
+            if (optionsEnded || !isOption(argument)) {
+                if (!commandSeen) {
+                    if (!commandOf(argument, request.command))
+                        return fail(parsed, QStringLiteral("неизвестная команда \"%1\"").arg(argument));
+                    commandSeen = true;
+                } else {
+                    positional << argument;
+                }
+            } else if (argument == QLatin1String("--")) {
+                optionsEnded = true;
+            } else if (same(argument, "--help") || same(argument, "-h")) {
+                help = true;
+            } else if (same(argument, "--json")) {
+                request.json = true;
+            } else if (same(argument, "--dry-run")) {
+                request.dryRun = true;
+            } else if (same(argument, "-o") || same(argument, "--output")) {
+                if (i + 1 >= arguments_.size())
+                    return fail(parsed, QStringLiteral("после %1 нужно имя файла").arg(argument));
+                if (!request.output.isEmpty())
+                    return fail(parsed, QStringLiteral("файл для сохранения указан дважды"));
+                request.output = arguments_[++i];
+                outputGiven_ = true;
+            } else {
+                return fail(parsed, QStringLiteral("неизвестный параметр \"%1\"").arg(argument));
+            }
+        }
+        if (help || !commandSeen) {
+            request.command = Command::Help;
+            return parsed;
+        }
+        parsed.usageError = check(request, positional);
+        return parsed;
+    }
+
+private:
+    static bool commandOf(const QString& argument, Command& command) {
+        for (const auto& [value, name] : Commands)
+            if (same(argument, name)) {
+                command = value;
+                return true;
+            }
+        return false;
+    }
+
+    static ParsedArguments& fail(ParsedArguments& parsed, const QString& why) {
+        parsed.usageError = why;
+        return parsed;
+    }
+
+    QString check(CliRequest& request, const QStringList& positional) const {
+        const QString name = CommandName(request.command);
+        if (outputGiven_ && request.command != Command::Read)
+            return QStringLiteral("параметр -o относится только к команде read");
+        if (outputGiven_ && request.output.isEmpty())
+            return QStringLiteral("пустое имя файла после -o");
+        if (request.dryRun && request.command != Command::Load && request.command != Command::Default &&
+            request.command != Command::Set)
+            return QStringLiteral("параметр --dry-run относится только к командам load, default и set");
+
+        switch (request.command) {
+        case Command::Help:
+        case Command::Info:
+        case Command::Read:
+        case Command::Default:
+            if (!positional.isEmpty())
+                return QStringLiteral("команда %1 не принимает аргумент \"%2\"")
+                    .arg(name, positional.first());
+            return QString();
+        case Command::Load:
+        case Command::Flash:
+            if (positional.isEmpty())
+                return request.command == Command::Load
+                           ? QStringLiteral("команде load нужен файл конфигурации")
+                           : QStringLiteral("команде flash нужен файл прошивки");
+            if (positional.size() > 1)
+                return QStringLiteral("команда %1 принимает один файл, лишний аргумент \"%2\"")
+                    .arg(name, positional[1]);
+            if (positional.first().trimmed().isEmpty())
+                return QStringLiteral("пустое имя файла");
+            request.file = positional.first();
+            return QString();
+        case Command::Set:
+            return assignments(request, positional);
+        }
+        return QString();
+    }
+
+    static QString assignments(CliRequest& request, const QStringList& positional) {
+        if (positional.isEmpty())
+            return QStringLiteral("команде set нужен хотя бы один параметр ИМЯ=ЗНАЧЕНИЕ");
+        for (const QString& argument : positional) {
+            const qsizetype equals = argument.indexOf(u'=');
+            const QString name = argument.left(equals).trimmed();
+            if (equals < 0 || name.isEmpty())
+                return QStringLiteral("\"%1\" не имеет вида ИМЯ=ЗНАЧЕНИЕ").arg(argument);
+            for (const auto& [given, value] : request.assignments)
+                if (given.compare(name, Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("параметр %1 указан дважды").arg(name);
+            request.assignments.emplace_back(name, argument.mid(equals + 1));
+        }
+        return QString();
+    }
+
+    const QStringList& arguments_;
+    bool outputGiven_ = false;
+};
+} // namespace
+
+ParsedArguments ParseCliArguments(const QStringList& arguments) {
+    return Parser(arguments).run();
+}
+
+QString CommandName(CliRequest::Command command) {
+    for (const auto& [value, name] : Commands)
+        if (value == command)
+            return QLatin1String(name);
+    return QString();
+}
+
+QString CliHelpText() {
+    return QStringLiteral(
+        "kavroqr-cli: настройка и обновление считывателей Kavro-QR без окна.\n"
+        "\n"
+        "Использование: kavroqr-cli [--json] КОМАНДА [АРГУМЕНТЫ]\n"
+        "\n"
+        "Команды:\n"
+        "  info                     подключиться и показать производителя, прошивку, модель,\n"
+        "                           формат карт и все значения четырёх блоков параметров\n"
+        "  read [-o ФАЙЛ]           конфигурация считывателя в виде текста файла конфигурации\n"
+        "                           (в стандартный вывод или в ФАЙЛ, файл заменяется целиком)\n"
+        "  load ФАЙЛ [--dry-run]    записать файл конфигурации в считыватель\n"
+        "  default [--dry-run]      записать конфигурацию по умолчанию для формата карт считывателя\n"
+        "  set ИМЯ=ЗНАЧЕНИЕ ... [--dry-run]\n"
+        "                           изменить отдельные параметры (имена как в файле конфигурации\n"
+        "                           и на страницах: RSAddress, Baud, WiegandPulseWidth, ...);\n"
+        "                           значение вне диапазона или списка отклоняется до записи\n"
+        "  flash ОБРАЗ              обновить прошивку из файла *.bin\n"
+        "  help                     эта справка\n"
+        "\n"
+        "Параметры:\n"
+        "  --json                   один объект JSON в стандартном выводе\n"
+        "  --dry-run                показать изменения и ничего не записывать\n"
+        "  -o, --output ФАЙЛ        куда сохранить конфигурацию (read)\n"
+        "  -h, --help               эта справка\n"
+        "\n"
+        "Изменения выводятся строками \"имя: было -> стало\". Ошибки выводятся в стандартный\n"
+        "поток ошибок. Программа ничего не спрашивает и не ждёт ввода.\n"
+        "\n"
+        "Коды завершения:\n"
+        "  0  успешно\n"
+        "  1  непредвиденная ошибка программы\n"
+        "  2  неверные аргументы (в том числе недопустимое значение в set)\n"
+        "  3  файл конфигурации, архив по умолчанию или файл прошивки нельзя использовать\n"
+        "  4  считыватель не отвечает или не поддерживается\n"
+        "  5  операция со считывателем не удалась (в том числе прерванное обновление)\n"
+        "  6  запущена другая копия KavroQR или kavroqr-cli этого пользователя\n"
+        "\n"
+        "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе Qrlib в папке программы.\n");
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+// What one run of kavroqr-cli is asked to do.
+struct CliRequest {
+    enum class Command { Help, Info, Read, Load, Default, Set, Flash };
+    Command command = Command::Help;
+    bool json = false;
+    bool dryRun = false;
+    // load: the configuration file; flash: the firmware image.
+    QString file;
+    // read: where the configuration goes; empty for standard output.
+    QString output;
+    // set: NAME=VALUE in the order given.
+    std::vector<std::pair<QString, QString>> assignments;
+};
+
+struct ParsedArguments {
+    CliRequest request;
+    // Empty when the arguments make sense; otherwise why they do not.
+    QString usageError;
+};
+
+// The arguments without the program itself. Commands and options match without regard to
+// case; file names, field names and values keep theirs.
+ParsedArguments ParseCliArguments(const QStringList& arguments);
+
+// The command's name as typed on the command line ("info", "set", ...).
+QString CommandName(CliRequest::Command command);
+
+// --help: commands, options and exit statuses.
+QString CliHelpText();

@@ -1,0 +1,290 @@
+#include "cli/CliCommands.h"
+
+#include "base/AppError.h"
+#include "base/ExitStatus.h"
+#include "base/ScopeExit.h"
+#include "cli/CliReport.h"
+#include "cli/FlashProgress.h"
+#include "cli/ReaderAccess.h"
+#include "config/ConfigurationFile.h"
+#include "config/ConfigurationText.h"
+#include "config/ReaderFields.h"
+#include "context/ConfigurationPlan.h"
+#include "firmware/FirmwareUpdate.h"
+#include "reader/ReaderLink.h"
+
+#include <QDir>
+#include <QJsonObject>
+
+namespace {
+using Command = CliRequest::Command;
+
+const QString Written = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
+const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
+
+QString quoted(const QString& fileName) {
+    return u'"' + QDir::toNativeSeparators(fileName) + u'"';
+}
+
+int fail(CliReport& report, const CliOutcome& outcome) {
+    if (!outcome.detail.isEmpty())
+        report.message(outcome.detail, QStringLiteral("Ошибка!"), true);
+    report.error(outcome.error);
+    return outcome.status;
+}
+
+QString cardFormat(const TQRReader& record) {
+    switch (record.FReaderModel) {
+    case 0:
+        return QStringLiteral("EM-Marine");
+    case 1:
+        return QStringLiteral("Mifare");
+    default:
+        return QString();
+    }
+}
+
+QJsonValue jsonValue(const TQRReader& record, const ReaderFieldMember& member) {
+    return std::visit(
+        [&record](auto field) -> QJsonValue {
+            if constexpr (std::is_same_v<decltype(field), QString TQRReader::*>)
+                return record.*field;
+            else
+                return int(record.*field);
+        },
+        member);
+}
+
+// A value as the human text shows it: a list's item after its value.
+QString shownValue(const QString& name, const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
+    const QString number = QString::number(value.toInt());
+    const SettableField* field = FindSettableField(name);
+    const QString item = field ? ChoiceText(*field, value.toInt()) : QString();
+    return item.isEmpty() || item == number ? number : QStringLiteral("%1 (%2)").arg(number, item);
+}
+
+const char* blockTitle(ReaderBlock block) {
+    switch (block) {
+    case ReaderBlock::Device:
+        return "Параметры устройства";
+    case ReaderBlock::Connection:
+        return "Параметры Wiegand";
+    case ReaderBlock::QR:
+        return "Параметры QR-кода";
+    case ReaderBlock::Card:
+        return "Параметры карт";
+    }
+    return "";
+}
+
+int info(ReaderAccess& reader, CliReport& report) {
+    const TQRReader& record = reader.record();
+    const std::pair<const char*, QString> identity[] = {
+        {"Производитель:", record.FProductKey},
+        {"Версия прошивки:", record.FFirmwareVersion},
+        {"Модель:", record.FModelName},
+        {"Формат RFID карт:", cardFormat(record)},
+    };
+    for (const auto& [label, text] : identity)
+        report.line(QString::fromUtf8(label) + u' ' + text);
+    report.value(QStringLiteral("FirmwareVersion"), record.FFirmwareVersion);
+    report.value(QStringLiteral("ModelName"), record.FModelName);
+    report.value(QStringLiteral("CardFormat"), cardFormat(record));
+
+    std::optional<ReaderBlock> block;
+    for (const ReaderField& field : ReaderBlockFields()) {
+        if (block != field.block) {
+            block = field.block;
+            report.line(QString());
+            report.line(QString::fromUtf8(blockTitle(field.block)) + u':');
+        }
+        const QString name = QLatin1String(field.name);
+        const QJsonValue value = jsonValue(record, field.member);
+        report.value(name, value);
+        report.line(QStringLiteral("  %1: %2").arg(name, shownValue(name, value)));
+    }
+    return ExitStatus::Success;
+}
+
+int read(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
+    QString text;
+    if (!reader.record().ExportConfiguration(text)) {
+        report.error(QStringLiteral("Не удалось составить текст конфигурации"));
+        return ExitStatus::OperationFailed;
+    }
+    report.value(QStringLiteral("configuration"), text);
+    if (request.output.isEmpty()) {
+        // The bytes of a file, so that a redirection gives the same file as -o.
+        report.raw(ConfigurationTextToBytes(text));
+        if (report.streams().terminal)
+            report.raw("\n");
+        return ExitStatus::Success;
+    }
+    try {
+        SaveConfigurationFile(request.output, text);
+    } catch (const EInOutError& e) {
+        report.error(e.message());
+        return ExitStatus::InputFile;
+    }
+    report.value(QStringLiteral("file"), QDir::toNativeSeparators(request.output));
+    report.line(QStringLiteral("Конфигурация сохранена в файл ") + quoted(request.output));
+    return ExitStatus::Success;
+}
+
+// Prints what the prepared configuration changes and, unless it is a dry run, writes it.
+int writePrepared(ReaderAccess& reader, const TQRReader& prepared, const CliRequest& request,
+                  const QString& success, CliReport& report) {
+    int changes = 0;
+    for (const ConfigProperty& property : ConfigurationProperties()) {
+        const auto valueOf = [&property](const TQRReader& record) -> QJsonValue {
+            if (property.kind == ConfigProperty::Kind::Text)
+                return record.*property.text;
+            return int(record.*property.integer);
+        };
+        const QJsonValue before = valueOf(reader.record());
+        const QJsonValue after = valueOf(prepared);
+        if (before != after) {
+            report.change(QLatin1String(property.name), before, after, before.toVariant().toString(),
+                          after.toVariant().toString());
+            ++changes;
+        }
+    }
+    if (changes == 0)
+        report.line(QStringLiteral("Конфигурация в считывателе уже такая же."));
+    report.value(QStringLiteral("dryRun"), request.dryRun);
+    if (request.dryRun) {
+        report.line(QStringLiteral("Пробный запуск: в считыватель ничего не записано."));
+        return ExitStatus::Success;
+    }
+    const CliOutcome written = reader.writeConfiguration(prepared);
+    if (!written.ok())
+        return fail(report, written);
+    report.line(success);
+    return ExitStatus::Success;
+}
+
+int load(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
+    TQRReader prepared;
+    const CliOutcome outcome = request.command == Command::Load ? reader.prepareFile(request.file, prepared)
+                                                                : reader.prepareDefault(prepared);
+    if (!outcome.ok())
+        return fail(report, outcome);
+    return writePrepared(reader, prepared, request,
+                         request.command == Command::Load ? Written : DefaultWritten, report);
+}
+
+int set(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
+    TQRReader changed = reader.record();
+    std::set<ReaderBlock> blocks;
+    for (const auto& [name, text] : request.assignments) {
+        const SettableField& field = *FindSettableField(name);
+        QString refusal;
+        const int value = *ParseSettableValue(field, text, refusal);
+        const int before = SettableValue(changed, field);
+        if (value == before)
+            continue;
+        SetSettableValue(changed, field, value);
+        blocks.insert(field.block);
+        const QString fieldName = QLatin1String(field.name);
+        report.change(fieldName, before, value, shownValue(fieldName, before), shownValue(fieldName, value));
+    }
+    report.value(QStringLiteral("dryRun"), request.dryRun);
+    if (blocks.empty()) {
+        report.line(QStringLiteral("Значения в считывателе уже такие же, записывать нечего."));
+        return ExitStatus::Success;
+    }
+    if (request.dryRun) {
+        report.line(QStringLiteral("Пробный запуск: в считыватель ничего не записано."));
+        return ExitStatus::Success;
+    }
+    const CliOutcome written = reader.writeBlocks(changed, blocks);
+    if (!written.ok())
+        return fail(report, written);
+    report.line(QStringLiteral("Параметры успешно записаны в считыватель!"));
+    return ExitStatus::Success;
+}
+
+int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
+          CliReport& report) {
+    const QString image = QDir::toNativeSeparators(QFileInfo(request.file).absoluteFilePath());
+    FlashProgress progress(report, environment.sleep, environment.interrupted);
+    try {
+        CliOutcome makerMark;
+        const CliOutcome flashed = reader.flash(image, progress, makerMark);
+        progress.finish();
+        if (!flashed.ok())
+            return fail(report, flashed);
+        // A reader without its maker mark is not admitted at the next connect: the run failed.
+        if (!makerMark.ok())
+            report.message(makerMark.error, QStringLiteral("Ошибка!"), true);
+        report.line(QStringLiteral("Прошивка считывателя успешно обновлена!"));
+        if (!makerMark.ok())
+            report.error(makerMark.error);
+        return makerMark.status;
+    } catch (const FlashInterrupted& interrupted) {
+        progress.finish();
+        report.error(interrupted.afterErase
+                         ? QStringLiteral("Обновление прервано после удаления старой прошивки: считыватель "
+                                          "ждёт в режиме обновления (загрузчике) новой прошивки. Повторите "
+                                          "обновление.")
+                         : QStringLiteral("Обновление прервано до удаления старой прошивки: прошивка "
+                                          "считывателя не изменена."));
+        return ExitStatus::OperationFailed;
+    }
+}
+
+// Checks that cost nothing on the reader come first: a file that cannot be used is refused
+// before the link opens.
+CliOutcome checkInput(const CliRequest& request) {
+    if (request.command == Command::Load) {
+        // Whether a file imports does not depend on the record it lands on.
+        ConfigurationPlan plan;
+        const Outcome usable = PlanConfigurationFile(TQRReader(), request.file, plan);
+        return {ExitStatus::Of(usable.kind), usable.text, QString()};
+    }
+    if (request.command == Command::Flash) {
+        try {
+            const QString refusal = FirmwareImageRefusal(QFileInfo(request.file).absoluteFilePath());
+            if (!refusal.isEmpty())
+                return CliOutcome::failure(ExitStatus::InputFile, refusal);
+        } catch (const EInOutError& e) {
+            return CliOutcome::failure(ExitStatus::InputFile, e.message());
+        }
+    }
+    return {};
+}
+} // namespace
+
+int RunCommand(const CliRequest& request, const CliEnvironment& environment, CliReport& report) {
+    const CliOutcome input = checkInput(request);
+    if (!input.ok())
+        return fail(report, input);
+
+    const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink());
+    if (request.command == Command::Flash)
+        return flash(*reader, request, environment, report);
+
+    const CliOutcome connected = reader->connect();
+    if (!connected.ok())
+        return fail(report, connected);
+    // The link closes on every way out, an error included.
+    ScopeExit disconnect([&reader] { reader->disconnect(); });
+
+    switch (request.command) {
+    case Command::Info:
+        return info(*reader, report);
+    case Command::Read:
+        return read(*reader, request, report);
+    case Command::Load:
+    case Command::Default:
+        return load(*reader, request, report);
+    case Command::Set:
+        return set(*reader, request, report);
+    case Command::Help:
+    case Command::Flash:
+        break;
+    }
+    return ExitStatus::Success;
+}

@@ -1,0 +1,80 @@
+#include "cli/CliReport.h"
+
+#include "base/ExitStatus.h"
+
+#include <QIODevice>
+#include <QJsonDocument>
+
+CliReport::CliReport(const CliStreams& streams, bool json, const QString& command)
+    : streams_(streams), json_(json), command_(command) {}
+
+void CliReport::write(QIODevice* device, const QString& text) {
+    if (device)
+        device->write(text.toUtf8());
+}
+
+void CliReport::line(const QString& text) {
+    if (!json_)
+        write(streams_.out, ConsoleText(text) + u'\n');
+}
+
+void CliReport::raw(const QByteArray& bytes) {
+    if (!json_ && streams_.out)
+        streams_.out->write(bytes);
+}
+
+void CliReport::note(const QString& text) {
+    write(streams_.err, ConsoleText(text) + u'\n');
+}
+
+void CliReport::value(const QString& name, const QJsonValue& value) {
+    values_.insert(name, value);
+}
+
+void CliReport::change(const QString& name, const QJsonValue& before, const QJsonValue& after,
+                       const QString& shownBefore, const QString& shownAfter) {
+    changes_.append(QJsonObject{{"name", name}, {"old", before}, {"new", after}});
+    line(QStringLiteral("%1: %2 -> %3").arg(name, shownBefore, shownAfter));
+}
+
+void CliReport::logLine(const QString& text) {
+    log_.append(text);
+    line(text);
+}
+
+void CliReport::message(const QString& text, const QString& title, bool failure) {
+    messages_.append(QJsonObject{{"title", title}, {"text", text}});
+    if (json_)
+        return;
+    if (failure)
+        write(streams_.err, ConsoleText(text) + u'\n');
+    else
+        line(text);
+}
+
+void CliReport::error(const QString& text) {
+    error_ = text;
+    if (!json_)
+        write(streams_.err, ConsoleText(text) + u'\n');
+}
+
+int CliReport::finish(int status) {
+    if (json_ && streams_.out) {
+        QJsonObject result{
+            {"command", command_},   {"result", status == ExitStatus::Success ? "ok" : "failed"},
+            {"status", status},      {"values", values_},
+            {"changes", changes_},   {"log", log_},
+            {"messages", messages_},
+        };
+        if (!error_.isEmpty())
+            result.insert("error", error_);
+        streams_.out->write(QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n');
+    }
+    return status;
+}
+
+QString ConsoleText(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+class QIODevice;
+
+// Where a run writes: standard output and error, and whether the output is a terminal.
+struct CliStreams {
+    QIODevice* out = nullptr;
+    QIODevice* err = nullptr;
+    bool terminal = false;
+};
+
+// What a run reports. Human text goes out as it comes (results on standard output, errors on
+// standard error); with --json nothing is written until the end, when one JSON object goes to
+// standard output: command, result, status, values, changes, log, messages and error.
+class CliReport {
+public:
+    CliReport(const CliStreams& streams, bool json, const QString& command);
+
+    bool json() const { return json_; }
+    const CliStreams& streams() const { return streams_; }
+
+    // A line of human text on standard output (nothing with --json).
+    void line(const QString& text);
+    // Raw bytes on standard output (nothing with --json).
+    void raw(const QByteArray& bytes);
+    // Text for the standard error stream, also with --json (progress, warnings).
+    void note(const QString& text);
+    // A named value for the JSON object; the human text is the caller's.
+    void value(const QString& name, const QJsonValue& value);
+    // A value that changes: "name: old -> new" as the text shows them, the values themselves
+    // in the JSON object.
+    void change(const QString& name, const QJsonValue& before, const QJsonValue& after,
+                const QString& shownBefore, const QString& shownAfter);
+    // A line of a procedure's log; a failure line also counts as a message.
+    void logLine(const QString& text);
+    // A message the program would have shown in a box; errors and warnings go to standard error.
+    void message(const QString& text, const QString& title, bool failure);
+    // The failure that ends the run; standard error in human text.
+    void error(const QString& text);
+
+    // Writes the JSON object when asked for one; returns the status.
+    int finish(int status);
+
+private:
+    void write(QIODevice* device, const QString& text);
+
+    CliStreams streams_;
+    bool json_;
+    QString command_;
+    QJsonObject values_;
+    QJsonArray changes_;
+    QJsonArray log_;
+    QJsonArray messages_;
+    QString error_;
+};
+
+// A text as a terminal shows it: the product's "\r" line breaks become "\n".
+QString ConsoleText(QString text);

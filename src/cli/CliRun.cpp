@@ -1,0 +1,86 @@
+#include "cli/CliRun.h"
+
+#include "base/ExitStatus.h"
+#include "cli/CliArguments.h"
+#include "cli/CliCommands.h"
+#include "cli/ConsoleDialogs.h"
+#include "config/ReaderFields.h"
+#include "dialogs/Dialogs.h"
+
+#include <exception>
+
+namespace {
+// --json is honoured even when the rest of the line makes no sense.
+bool asksForJson(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument.compare(QLatin1String("--json"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Every value of a set is checked before anything is sent; the first refusal ends the run.
+QString refusedAssignment(const CliRequest& request) {
+    for (const auto& [name, value] : request.assignments) {
+        const SettableField* field = FindSettableField(name);
+        if (!field)
+            return QStringLiteral("неизвестный параметр %1; изменяемые параметры: %2")
+                .arg(name, SettableFieldNames());
+        QString refusal;
+        if (!ParseSettableValue(*field, value, refusal))
+            return refusal;
+    }
+    return QString();
+}
+
+// Installs the console dialogs for one run and puts the previous ones back.
+class DialogsScope {
+public:
+    explicit DialogsScope(CliReport& report) : dialogs_(report), previous_(&Dialogs::current()) {
+        Dialogs::install(&dialogs_);
+    }
+    ~DialogsScope() { Dialogs::install(previous_); }
+    DialogsScope(const DialogsScope&) = delete;
+    DialogsScope& operator=(const DialogsScope&) = delete;
+
+private:
+    ConsoleDialogs dialogs_;
+    Dialogs* previous_;
+};
+} // namespace
+
+int RunCli(const QStringList& arguments, const CliEnvironment& environment) {
+    const ParsedArguments parsed = ParseCliArguments(arguments);
+    const CliRequest& request = parsed.request;
+    CliReport report(environment.streams, asksForJson(arguments), CommandName(request.command));
+
+    QString usage = parsed.usageError;
+    if (usage.isEmpty() && request.command == CliRequest::Command::Set)
+        usage = refusedAssignment(request);
+    if (!usage.isEmpty()) {
+        report.error(QStringLiteral("kavroqr-cli: ") + usage +
+                     QStringLiteral("\nСправка: kavroqr-cli --help"));
+        return report.finish(ExitStatus::Usage);
+    }
+    if (request.command == CliRequest::Command::Help) {
+        report.line(CliHelpText().trimmed());
+        report.value(QStringLiteral("help"), CliHelpText());
+        return report.finish(ExitStatus::Success);
+    }
+    // One reader, one cable: a second program on the same reader would garble both.
+    if (environment.anotherHolderRuns && environment.anotherHolderRuns()) {
+        report.error(QStringLiteral("Запущена другая копия KavroQR или kavroqr-cli: считыватель занят. "
+                                    "Завершите её и повторите попытку."));
+        return report.finish(ExitStatus::Busy);
+    }
+
+    DialogsScope dialogs(report);
+    try {
+        return report.finish(RunCommand(request, environment, report));
+    } catch (const std::exception& e) {
+        report.error(QString::fromUtf8(e.what()));
+        return report.finish(ExitStatus::Unexpected);
+    }
+}

@@ -1,0 +1,109 @@
+// kavroqr-cli's reader operations on the reader context, the window's own.
+#include "cli/ReaderAccess.h"
+#include "context/ConfigurationPlan.h"
+#include "context/ReaderContext.h"
+#include "reader/ReaderLink.h"
+
+#include <QDir>
+
+namespace {
+using Group = ReaderContext::Group;
+
+const QString ImportFailed = QStringLiteral("В процессе импорта конфигурации произошла ошибка!");
+const QString DefaultImportFailed =
+    QStringLiteral("В процессе чтения конфигурации по умолчанию произошла ошибка!");
+
+CliOutcome fromOutcome(const Outcome& outcome) {
+    return {ExitStatus::Of(outcome.kind), outcome.text, QString()};
+}
+
+// A failed write: the block's own text, then the command's.
+CliOutcome failedWrite(const Outcome& outcome, const QString& text) {
+    return CliOutcome::failure(ExitStatus::Of(outcome.kind), text, outcome.text);
+}
+
+Group groupOf(ReaderBlock block) {
+    switch (block) {
+    case ReaderBlock::Device:
+        return Group::Device;
+    case ReaderBlock::Connection:
+        return Group::Wiegand;
+    case ReaderBlock::QR:
+        return Group::QR;
+    case ReaderBlock::Card:
+        return Group::Card;
+    }
+    return Group::All;
+}
+
+class ContextReaderAccess : public ReaderAccess {
+public:
+    explicit ContextReaderAccess(std::unique_ptr<ReaderLink> link) : context_(std::move(link)) {}
+
+    CliOutcome connect() override {
+        CliOutcome connected = fromOutcome(context_.Connect());
+        // The window refuses a reader with an empty firmware name without a word; a script is told.
+        if (!connected.ok() && connected.error.isEmpty())
+            connected.error = QStringLiteral("Считыватель не сообщил версию прошивки!");
+        return connected;
+    }
+    void disconnect() override { context_.Disconnect(); }
+    const TQRReader& record() const override { return *context_.QRReader(); }
+
+    CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) override {
+        ConfigurationPlan plan;
+        const Outcome planned = PlanConfigurationFile(context_, fileName, plan);
+        prepared = plan.proposed;
+        return fromOutcome(planned);
+    }
+
+    CliOutcome prepareDefault(TQRReader& prepared) override {
+        const QString archive = context_.DefConfDir() + record().DefaultConfFileName();
+        QString text;
+        const Outcome read = ReadFactoryDefault(context_, text);
+        if (!read) {
+            // The window's menu entry is simply disabled then; here the run must say why.
+            const QString why = read.text.isEmpty() ? QStringLiteral("Файл конфигурации по умолчанию \"") +
+                                                          QDir::toNativeSeparators(archive) +
+                                                          QStringLiteral("\" отсутствует!")
+                                                    : read.text;
+            return CliOutcome::failure(ExitStatus::Of(read.kind), why);
+        }
+        ConfigurationPlan plan;
+        if (!PlanConfigurationText(record(), text, plan))
+            return CliOutcome::failure(ExitStatus::InputFile, DefaultImportFailed);
+        prepared = plan.proposed;
+        return {};
+    }
+
+    CliOutcome writeConfiguration(const TQRReader& prepared) override {
+        const Outcome written = context_.Write(Group::All, prepared);
+        return written ? CliOutcome() : failedWrite(written, ImportFailed);
+    }
+
+    CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) override {
+        for (ReaderBlock block : blocks)
+            if (const Outcome written = context_.Write(groupOf(block), changed); !written)
+                return failedWrite(written,
+                                   QStringLiteral("Во время записи параметров в считыватель произошла "
+                                                  "ошибка!\rПроверьте подключение и повторите попытку."));
+        return {};
+    }
+
+    CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host, CliOutcome& makerMark) override {
+        Outcome mark;
+        const Outcome flashed = context_.Flash(imageFile, host, mark);
+        makerMark = fromOutcome(mark);
+        // The reader has left its application, whatever the outcome.
+        context_.Disconnect();
+        return fromOutcome(flashed);
+    }
+
+private:
+    ReaderContext context_;
+};
+} // namespace
+
+std::unique_ptr<ReaderAccess> MakeReaderAccess(std::unique_ptr<ReaderLink> link) {
+    return std::make_unique<ContextReaderAccess>(std::move(link));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "firmware/FirmwareUpdate.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+class CliReport;
+
+// Ctrl+C during a flash. Before the erase the reader still holds its firmware; after it the
+// reader waits in its bootloader for another update.
+struct FlashInterrupted {
+    bool afterErase = false;
+};
+
+// The update procedure's log and progress on a console: each log line as a line (and in the
+// daily log), and a live bar with percentage and time left on a terminal, plain progress lines
+// otherwise. With --json only the log lines are kept, for the JSON object.
+class FlashProgress : public FirmwareUpdateHost {
+public:
+    FlashProgress(CliReport& report, std::function<void(int)> sleeper, const std::atomic<bool>* interrupted);
+
+    void clearLog() override;
+    void addLogLine(const QString& text, bool failure) override;
+    QString lastLogLine() const override { return lastLine_; }
+    void setProgress(int percent) override;
+    std::uint32_t tickCount() override;
+    void sleep(int milliseconds) override;
+    void processEvents() override;
+
+    // The bar line ends, so that what follows starts on a line of its own.
+    void finish();
+
+    // "[#####.....]  45%  осталось 0:12" for a bar Width characters wide.
+    static QString barText(int percent, qint64 remainingMs, int width = 30);
+    // Time left from the write phase so far: nothing before the first chunk went out.
+    static qint64 remainingTime(int percent, qint64 writingMs);
+
+private:
+    void checkInterrupt();
+    void drawBar();
+    void clearBar();
+
+    CliReport& report_;
+    std::function<void(int)> sleeper_;
+    const std::atomic<bool>* interrupted_;
+    QElapsedTimer clock_;
+    QElapsedTimer writing_;
+    QString lastLine_;
+    int percent_ = -1;
+    int lastPlainStep_ = -1;
+    bool barShown_ = false;
+    // The erase follows the first log line after the bootloader version (progress 2).
+    bool versionRead_ = false;
+    bool eraseSent_ = false;
+    // Once the reader runs its new firmware, Ctrl+C no longer stops what follows.
+    bool flashed_ = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/ExitStatus.h"
+#include "config/QRReader.h"
+#include "config/ReaderFields.h"
+
+#include <QString>
+#include <memory>
+#include <set>
+
+class FirmwareUpdateHost;
+class ReaderLink;
+
+// How a reader operation ended: the exit status and, after a failure, the text to show, with
+// the failing step's own text before it where there is one.
+struct CliOutcome {
+    int status = ExitStatus::Success;
+    QString error;
+    QString detail;
+
+    bool ok() const { return status == ExitStatus::Success; }
+    static CliOutcome failure(int status, const QString& error, const QString& detail = QString()) {
+        return {status, error, detail};
+    }
+};
+
+// Everything kavroqr-cli does to a reader, through the reader context: the same operations as
+// the window's.
+class ReaderAccess {
+public:
+    virtual ~ReaderAccess() = default;
+
+    // Opens the link, admits the reader (maker and model) and reads its four blocks.
+    virtual CliOutcome connect() = 0;
+    // Closes the link; the record goes.
+    virtual void disconnect() = 0;
+    // The main record: what the reader was last known to hold. Only after a connect.
+    virtual const TQRReader& record() const = 0;
+
+    // The record that loading the file would leave: the reader's values, those of the file
+    // applied. Nothing is sent.
+    virtual CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) = 0;
+    // The same for the factory default of the reader's card family.
+    virtual CliOutcome prepareDefault(TQRReader& prepared) = 0;
+    // Writes a prepared configuration with the combined write of the whole record; the main
+    // record follows a successful write.
+    virtual CliOutcome writeConfiguration(const TQRReader& prepared) = 0;
+    // Writes the given blocks of Changed, in block order, stopping at the first failure.
+    virtual CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) = 0;
+    // The firmware procedure, then the maker mark (reported in MakerMark), as the service page
+    // does.
+    virtual CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host, CliOutcome& makerMark) = 0;
+};
+
+// The reader operations on the given link.
+std::unique_ptr<ReaderAccess> MakeReaderAccess(std::unique_ptr<ReaderLink> link);

@@ -1,0 +1,122 @@
+// The real kavroqr-cli as a script runs it: exit statuses, one JSON object on standard output,
+// the refusal while another copy holds the reader, and Ctrl+C during a flash.
+#include "base/ExitStatus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+const QString SampleImage = QStringLiteral(KAVROQR_PROGRAM_DIR "/Data/Firmaware/KavroQR-VKE-sample.bin");
+} // namespace
+
+// A program folder of its own with the command-line program under a name of its own, so that
+// nothing else running on this machine counts as another copy.
+class CliProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        // Tests of this file run side by side: each copy has a name of its own.
+        program = folder.filePath(QStringLiteral("kavroqr-cli-%1")
+                                      .arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ASSERT_TRUE(QFile::copy(KAVROQR_CLI_PATH, program));
+        ASSERT_TRUE(QFile::copy(KAVROQR_PROGRAM_DIR "/libQrlib.so", folder.filePath("libQrlib.so")));
+        ASSERT_TRUE(QDir().mkpath(folder.filePath("Data/Conf")));
+        ASSERT_TRUE(QFile::copy(KAVROQR_PROGRAM_DIR "/Data/Conf/default_KavroQRE.dat",
+                                folder.filePath("Data/Conf/default_KavroQRE.dat")));
+        environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"KAVROQR_LINK_LIBRARY", "KAVROQR_SIM_FAULTS", "KAVROQR_SIM_MODEL"})
+            environment.remove(name);
+        environment.insert("KAVROQR_SIM_STATE", folder.filePath("reader.json"));
+    }
+
+    void start(QProcess& process, const QStringList& arguments, const QString& faults = QString()) {
+        QProcessEnvironment env = environment;
+        if (!faults.isEmpty())
+            env.insert("KAVROQR_SIM_FAULTS", faults);
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    struct Ended {
+        int status = -1;
+        QByteArray out;
+        QString err;
+    };
+    Ended run(const QStringList& arguments, const QString& faults = QString()) {
+        QProcess process;
+        start(process, arguments, faults);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), process.readAllStandardOutput(),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QTemporaryDir folder;
+    QString program;
+    QProcessEnvironment environment;
+};
+
+TEST_F(CliProcess, TheExitStatusAloneTellsHowTheRunEnded) {
+    struct Case {
+        QStringList arguments;
+        const char* faults;
+        int status;
+        const char* err; // a piece of standard error
+    };
+    const Case cases[] = {
+        {{"info"}, "", ExitStatus::Success, ""},
+        {{"default"}, "", ExitStatus::Success, ""},
+        {{"info"}, "nolink", ExitStatus::NoReader, "Невозможно подключиться к считывателю!"},
+        {{"info", "extra"}, "", ExitStatus::Usage, "extra"},
+        {{"set", "Baud=7"}, "", ExitStatus::Usage, "Baud"},
+        {{"load", "missing.conf"}, "", ExitStatus::InputFile, "отсутствует"},
+        {{"set", "KeyLight=0"}, "131w=-1", ExitStatus::OperationFailed, "код: -1"},
+        {{"flash", SampleImage}, "erase=5", ExitStatus::OperationFailed, "Проверьте подключение"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Ended ended = run(c.arguments, c.faults);
+        EXPECT_EQ(ended.status, c.status) << ended.err.toStdString();
+        EXPECT_TRUE(ended.err.contains(QString::fromUtf8(c.err))) << ended.err.toStdString();
+    }
+}
+
+TEST_F(CliProcess, JsonIsOneObjectOnStandardOutput) {
+    const Ended ended = run({"--json", "info"}, "nolink");
+    EXPECT_EQ(ended.status, ExitStatus::NoReader);
+    EXPECT_EQ(ended.err, "");
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(ended.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << ended.out.toStdString();
+    EXPECT_EQ(object.value("status").toInt(), ExitStatus::NoReader);
+    EXPECT_EQ(object.value("result").toString(), "failed");
+    EXPECT_TRUE(object.value("error").toString().startsWith("Невозможно подключиться к считывателю!"));
+}
+
+// While one copy flashes (its reader never leaves the application, so it waits), a second copy
+// refuses to touch the reader; Ctrl+C then ends the waiting one before the erase.
+TEST_F(CliProcess, ASecondCopyIsRefusedAndCtrlCBeforeTheEraseLeavesTheReaderAlone) {
+    QProcess first;
+    start(first, {"flash", SampleImage}, "nounplug");
+    while (!first.readAllStandardOutput().contains("Отключите считыватель"))
+        ASSERT_TRUE(first.waitForReadyRead(20000));
+
+    const Ended second = run({"info"});
+    EXPECT_EQ(second.status, ExitStatus::Busy);
+    EXPECT_TRUE(second.err.contains("считыватель занят")) << second.err.toStdString();
+
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGINT), 0);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), ExitStatus::OperationFailed);
+    EXPECT_TRUE(
+        QString::fromUtf8(first.readAllStandardError())
+            .contains("Обновление прервано до удаления старой прошивки: прошивка считывателя не изменена."));
+}

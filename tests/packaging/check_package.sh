@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the .deb from the given build folder with cpack, lists and unpacks it (without
+# installing it) and checks what a technician gets: the program folder under /opt/KavroQR,
+# both programs on the PATH, the menu entry and its icon, and programs that run from the
+# unpacked tree.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/out/kavroqr_*_*.deb) || fail "no kavroqr_<version>_<arch>.deb"
+
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/list"
+for path in /opt/KavroQR/KavroQR /opt/KavroQR/kavroqr-cli /opt/KavroQR/libQrlib.so \
+    /opt/KavroQR/Data/Conf/default_KavroQRE.dat /opt/KavroQR/Data/Conf/default_KavroQRM.dat \
+    /opt/KavroQR/Data/Firmaware/KavroQR-VKE-sample.bin /usr/bin/KavroQR /usr/bin/kavroqr-cli \
+    /usr/share/applications/kavroqr.desktop /usr/share/icons/hicolor/scalable/apps/kavroqr.svg; do
+    grep -qx "$path" "$work/list" || fail "$path missing from the package"
+done
+# Nothing of the build or the tests comes along.
+! grep -Eq '_tests|/tests/|\.o$|\.a$' "$work/list" || fail "build leftovers in the package"
+
+[ "$(dpkg-deb -f "$deb" Package)" = kavroqr ] || fail "package name"
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "Qt Widgets not among the dependencies"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+desktop="$root/usr/share/applications/kavroqr.desktop"
+for line in 'Type=Application' 'Name=KavroQR' 'Exec=KavroQR' 'Icon=kavroqr' 'Terminal=false'; do
+    grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"
+done
+grep -q '^Categories=.*Utility' "$desktop" || fail "desktop entry has no menu category"
+grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/kavroqr.svg" || fail "icon is no SVG"
+for starter in KavroQR kavroqr-cli; do
+    grep -q "exec /opt/KavroQR/$starter \"\$@\"" "$root/usr/bin/$starter" || fail "/usr/bin/$starter does not start /opt/KavroQR/$starter"
+    [ -x "$root/usr/bin/$starter" ] || fail "/usr/bin/$starter not executable"
+done
+
+# The command-line program from the unpacked tree: its help, and a reader on the packaged
+# virtual reader. A name of its own, so that nothing else running on this machine counts.
+program="$root/opt/KavroQR"
+"$program/kavroqr-cli" --help >"$work/help" || fail "kavroqr-cli --help failed"
+grep -q 'Коды завершения' "$work/help" || fail "kavroqr-cli --help lists no exit statuses"
+cp "$program/kavroqr-cli" "$program/kavroqr-cli-package-check"
+export KAVROQR_SIM_STATE="$work/reader.json"
+unset KAVROQR_LINK_LIBRARY KAVROQR_SIM_FAULTS KAVROQR_SIM_MODEL
+"$program/kavroqr-cli-package-check" default >"$work/default.out" 2>&1 || { cat "$work/default.out"; fail "default from the package"; }
+grep -q 'Конфигурация по умолчанию успешно записана в считыватель!' "$work/default.out" || fail "default not written"
+
+# The window from the unpacked tree, unattended on the same reader, under a name of its own.
+cp "$program/KavroQR" "$program/KavroQR-package-check"
+KAVROQR_DIALOGS="$work/dialogs.jsonl" "$program/KavroQR-package-check" uploaddefconfdev closeafterexecute \
+    || fail "the window's unattended run from the package"
+grep -q 'Конфигурация по умолчанию успешно записана в считыватель!' "$work/dialogs.jsonl" || fail "window wrote no default"
+echo "package ok: $(basename "$deb")"
