@@ -5,9 +5,6 @@ build_preset() {
     local preset="$1"
     shift
     ./scripts/install-deps.sh
-    if [ -f /etc/profile.d/ccache-kavro.sh ]; then
-        source /etc/profile.d/ccache-kavro.sh
-    fi
     cmake --preset "$preset" >/dev/null
     if [ $# -gt 0 ]; then
         cmake --build "build/$preset" --target "$@"
