@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev
     nlohmann-json3-dev libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev
+    clang libclang-rt-14-dev
     xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool
     # The full-width colon of the firmware log's "Время обновления：" line.
     fonts-droid-fallback

@@ -10,6 +10,7 @@
 namespace sim::model {
 
 inline constexpr char DefaultFirmwareName[] = "Kavro-QR-VKE-1.0.3";
+inline constexpr std::uint8_t DeviceBlockCode = 131;
 
 // The third dash-separated piece of the name, e.g. "VKE"; empty when there is none.
 QString variant(const QString& firmwareName);

@@ -40,6 +40,8 @@ void VirtualReader::reset() {
     verified = false;
     bootCalls.clear();
     transferSinceInit_ = false;
+    deviceBlockAfterSwitch_ = false;
+    hidLinkOpen_ = false;
     hidPolls_ = 0;
 }
 
@@ -72,6 +74,7 @@ std::vector<Frame> VirtualReader::writes() const {
 // until the reader is gone: a second open while the link is still open, with no transfer since
 // the first, is taken as that poll; the reader still answers it and is unplugged right after.
 std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
+    deviceBlockAfterSwitch_ = false;
     if (!linkOpens || mode != Mode::Application) {
         linkOpen = false;
         return Status::NoReader;
@@ -90,19 +93,28 @@ std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
 
 std::int32_t VirtualReader::DeviceExitCommunicate() {
     linkOpen = false;
+    deviceBlockAfterSwitch_ = false;
     return 0;
 }
 
-// Transfers are answered whenever the application runs; the reader does not insist on an open
-// link, so tests can talk to it directly. The answer never exceeds 255 bytes nor the size the
-// caller gives as the last argument (when that is between 1 and 255).
+bool VirtualReader::answersTransfer(std::uint8_t code) const {
+    if (mode != Mode::Application || !linkOpens)
+        return false;
+    return linkOpen || (deviceBlockAfterSwitch_ && code == model::DeviceBlockCode);
+}
+
+// Transfers are answered while the application runs and the link is open, and the device block
+// right after SwitchApp (see answersTransfer). The answer never exceeds 255 bytes nor the size
+// the caller gives as the last argument (when that is between 1 and 255). A block write must
+// carry exactly as many bytes as the block holds.
 std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, std::int32_t requestLength,
                                            std::uint8_t* answer, std::int32_t* answerLength,
                                            std::int32_t answerSize) {
-    if (mode != Mode::Application || !linkOpens)
-        return Status::NoReader;
     if (!request || !answer || !answerLength || requestLength < 2 || requestLength > MaxAnswer)
-        return Status::BadRequest;
+        return answersTransfer(request && requestLength > 0 ? request[0] : 0) ? Status::BadRequest
+                                                                              : Status::NoReader;
+    if (!answersTransfer(request[0]))
+        return Status::NoReader;
     transferSinceInit_ = true;
     Frame frame{request[0], request[1],
                 QByteArray(reinterpret_cast<const char*>(request + 2), requestLength - 2)};
@@ -116,6 +128,8 @@ std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, 
         reply = firmwareName.toLatin1();
     } else if (blocks.count(frame.code) && frame.direction <= 1) {
         if (frame.direction == 1) {
+            if (frame.payload.size() != blocks[frame.code].size())
+                return Status::WrongLength;
             blocks[frame.code] = frame.payload;
             saveState();
         }
@@ -126,6 +140,8 @@ std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, 
     const std::int32_t capacity = answerSize > 0 && answerSize < MaxAnswer ? answerSize : MaxAnswer;
     reply.truncate(capacity);
     std::memcpy(answer, reply.constData(), size_t(reply.size()));
+    if (fault != faults.end() && fault->second.leavesLengthUnset)
+        return 0;
     *answerLength = std::int32_t(reply.size());
     if (fault != faults.end() && fault->second.answerLength)
         *answerLength = *fault->second.answerLength;

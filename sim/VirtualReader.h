@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -27,6 +28,7 @@ struct Frame {
 struct TransferFault {
     std::optional<std::int32_t> status;       // returned instead of 0
     std::optional<std::int32_t> answerLength; // reported instead of the real length
+    bool leavesLengthUnset = false;           // the answer length is not written at all
 };
 
 // Where the reader is: running its application, unplugged for an update, or in its bootloader.
@@ -37,7 +39,7 @@ enum class BootStep { Hid, Version, Erase, Write, Check, Switch };
 
 // One call of a bootloader function, in the order received.
 struct BootCall {
-    QString function;        // the library function's name
+    QLatin1String function;  // the library function's name (a literal: an update makes tens of thousands)
     std::int32_t offset = 0; // WriteFlash: the chunk's offset
     std::int32_t length = 0; // WriteFlash: the chunk's length; GetSumCheck: the size
     std::int32_t result = 0; // what the call returned
@@ -48,6 +50,7 @@ namespace Status {
 inline constexpr std::int32_t NoReader = -1;        // nothing answers on this link
 inline constexpr std::int32_t BadRequest = -2;      // a frame or buffer the reader cannot take
 inline constexpr std::int32_t UnknownCommand = -3;  // a command code the reader does not know
+inline constexpr std::int32_t WrongLength = -4;     // a block write whose payload is not the block's length
 inline constexpr std::int32_t NotInBootloader = 1;  // a bootloader function outside the bootloader
 inline constexpr std::int32_t NotErased = 2;        // write or check before the erase
 inline constexpr std::int32_t OutOfOrder = 3;       // a chunk not at the end of what was written
@@ -55,6 +58,7 @@ inline constexpr std::int32_t BadChunk = 4;         // a chunk of 0 or more than
 inline constexpr std::int32_t ImageTooLarge = 5;    // the image would exceed the flash
 inline constexpr std::int32_t ChecksumMismatch = 6; // size or checksum differ from what was written
 inline constexpr std::int32_t NotVerified = 7;      // SwitchApp before a successful check
+inline constexpr std::int32_t NoHidLink = 8;        // a bootloader call before USBHidInitCommunicate answered
 } // namespace Status
 
 class VirtualReader {
@@ -102,7 +106,7 @@ public:
     QByteArray image;                            // what WriteFlash received since the erase
     bool erased = false;                         // the application is erased
     bool verified = false;                       // CheckBootloader accepted the image
-    std::vector<BootCall> bootCalls;
+    std::deque<BootCall> bootCalls;              // a deque: no copy of the whole record as it grows
 
     // What the reader received, in order.
     std::vector<Frame> frames;
@@ -131,7 +135,13 @@ private:
     std::int32_t finishBootCall(std::int32_t result);
     void resizeDeviceBlockForModel();
 
+    // The one transfer the reader answers without an open link: the device block, read and
+    // written right after SwitchApp and before the link is opened or closed again.
+    bool answersTransfer(std::uint8_t code) const;
+
     bool transferSinceInit_ = false;
+    bool deviceBlockAfterSwitch_ = false;
+    bool hidLinkOpen_ = false;
     int hidPolls_ = 0;
     std::chrono::steady_clock::time_point unpluggedAt_;
 };

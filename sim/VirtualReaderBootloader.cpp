@@ -11,13 +11,15 @@ namespace sim {
 
 std::int32_t VirtualReader::enterBootCall(const char* function, std::optional<BootStep> step,
                                           std::int32_t offset, std::int32_t length) {
-    bootCalls.push_back({QString::fromLatin1(function), offset, length, 0});
+    bootCalls.push_back({QLatin1String(function), offset, length, 0});
     if (step) {
         const auto forced = bootFaults.find(*step);
         if (forced != bootFaults.end())
             return forced->second;
     }
-    return mode == Mode::Bootloader ? 0 : Status::NotInBootloader;
+    if (mode != Mode::Bootloader)
+        return Status::NotInBootloader;
+    return hidLinkOpen_ ? 0 : Status::NoHidLink;
 }
 
 std::int32_t VirtualReader::finishBootCall(std::int32_t result) {
@@ -26,7 +28,7 @@ std::int32_t VirtualReader::finishBootCall(std::int32_t result) {
 }
 
 std::int32_t VirtualReader::USBHidInitCommunicate() {
-    bootCalls.push_back({QStringLiteral("USBHidInitCommunicate"), 0, 0, 0});
+    bootCalls.push_back({QLatin1String("USBHidInitCommunicate"), 0, 0, 0});
     const auto forced = bootFaults.find(BootStep::Hid);
     if (forced != bootFaults.end())
         return finishBootCall(forced->second);
@@ -40,7 +42,8 @@ std::int32_t VirtualReader::USBHidInitCommunicate() {
             ++hidPolls_;
         }
     }
-    return finishBootCall(mode == Mode::Bootloader ? 0 : Status::NoReader);
+    hidLinkOpen_ = mode == Mode::Bootloader;
+    return finishBootCall(hidLinkOpen_ ? 0 : Status::NoReader);
 }
 
 // Bytes 0..L of the text buffer are the version, L in the first byte of the length buffer.
@@ -65,6 +68,7 @@ std::int32_t VirtualReader::EarseFlashApp(std::int32_t) {
     if (status != 0)
         return finishBootCall(status);
     image.clear();
+    image.reserve(MaxImageSize); // written chunk by chunk, without growing step by step
     erased = true;
     verified = false;
     QByteArray& device = blocks[131];
@@ -97,7 +101,7 @@ std::int32_t VirtualReader::WriteFlash(std::int32_t, std::int32_t offset, std::u
 // Computed on the caller's image, not on the reader; any mode.
 std::int32_t VirtualReader::GetSumCheck(std::uint8_t* data, std::int32_t size, std::int32_t size2) {
     const std::int32_t count = std::max(0, size2 > 0 ? std::min(size, size2) : size);
-    bootCalls.push_back({QStringLiteral("GetSumCheck"), 0, count, 0});
+    bootCalls.push_back({QLatin1String("GetSumCheck"), 0, count, 0});
     return finishBootCall(std::int32_t(firmware::checksum(data, size_t(count))));
 }
 
@@ -130,6 +134,8 @@ std::int32_t VirtualReader::SwitchApp(std::int32_t) {
     erased = false;
     verified = false;
     linkOpen = false;
+    hidLinkOpen_ = false;
+    deviceBlockAfterSwitch_ = true;
     transferSinceInit_ = false;
     saveState();
     return finishBootCall(0);

@@ -51,6 +51,27 @@ TEST_F(DailyLog, IsWrittenInTheSystemsCodePage) {
     EXPECT_EQ(ConfigurationTextToBytes("Я"), QByteArray("\xDF"));
 }
 
+// Kept open for a run, the file still gets every line at once, follows the day and comes back
+// when it was removed meanwhile.
+TEST_F(DailyLog, AFileKeptOpenStillGetsEveryLineAtOnce) {
+    const QDateTime evening(QDate(2025, 1, 31), QTime(23, 59, 59));
+    const QDateTime afterMidnight(QDate(2025, 2, 1), QTime(0, 0, 1));
+    const QString first = programPath("Logs/logs_250131.txt");
+    {
+        const TextFileKeptOpen keep;
+        ASSERT_TRUE(WriteLogFileLine("первая", evening));
+        EXPECT_EQ(DecodeLogText(readAll(first)), "31.01.25 23:59:59 > первая\r\n");
+        ASSERT_TRUE(QFile::remove(first));
+        ASSERT_TRUE(WriteLogFileLine("вторая", evening));
+        ASSERT_TRUE(WriteLogFileLine("третья", afterMidnight));
+        ASSERT_TRUE(WriteLogFileLine("четвёртая", evening));
+    }
+    ASSERT_TRUE(WriteLogFileLine("пятая", evening));
+    EXPECT_EQ(DecodeLogText(readAll(first)), "31.01.25 23:59:59 > вторая\r\n31.01.25 23:59:59 > "
+                                             "четвёртая\r\n31.01.25 23:59:59 > пятая\r\n");
+    EXPECT_EQ(DecodeLogText(readAll(programPath("Logs/logs_250201.txt"))), "01.02.25 00:00:01 > третья\r\n");
+}
+
 TEST_F(DailyLog, DropsTheLineWhenTheFolderCannotBeCreated) {
     // A file where the Logs folder should be.
     QFile blocker(programPath("Logs"));

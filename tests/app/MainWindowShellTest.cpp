@@ -94,10 +94,18 @@ TEST_F(MainWindowShell, ClosingWhileDisconnectedAsksNothing) {
     EXPECT_TRUE(dialogs.records().empty());
 }
 
-TEST_F(MainWindowShell, UnexpectedErrorInAHandlerShowsTheGeneralBox) {
-    RunGuarded([] { throw EInOutError("Диск недоступен"); });
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].value("text").toString(), "Диск недоступен");
-    EXPECT_EQ(dialogs.messages()[0].value("title").toString(), "Ошибка!");
-    EXPECT_EQ(dialogs.messages()[0].value("style").toInt(), 16);
+TEST_F(MainWindowShell, UnexpectedErrorInAHandlerShowsTheGeneralBoxWithItsWholeText) {
+    const QString texts[] = {
+        "Диск недоступен",
+        QString("'") + QChar(u'\0') + "1' не является шестнадцатеричным числом",
+        QString("'") + QChar(char16_t(0xDC00)) + "' не является шестнадцатеричным числом",
+    };
+    for (const QString& text : texts) {
+        dialogs.clearRecords();
+        RunGuarded([&text] { throw EConvertError(text); });
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].value("text").toString(), text);
+        EXPECT_EQ(dialogs.messages()[0].value("title").toString(), "Ошибка!");
+        EXPECT_EQ(dialogs.messages()[0].value("style").toInt(), 16);
+    }
 }

@@ -2,6 +2,8 @@
 #include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -52,4 +54,18 @@ TEST_F(RichTextLog, AnUncreatableLogFolderIsSaidOnScreen) {
     const QStringList lines = log.toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(" > Не могу создать директорию \"" + AppPaths::programDir() + "\""));
+}
+
+// A burst of lines is drawn in one go once the burst pauses: the log does not stay undrawn.
+TEST_F(RichTextLog, ABurstOfLinesIsDrawnOnceItPauses) {
+    QTextEdit log;
+    log.show();
+    for (int i = 0; i < 20; ++i)
+        AddLogLine(&log, QString::number(i), QColor(109, 109, 109));
+    EXPECT_EQ(log.document()->blockCount(), 20);
+    QElapsedTimer waited;
+    waited.start();
+    while (!log.updatesEnabled() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(log.updatesEnabled());
 }

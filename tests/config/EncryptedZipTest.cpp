@@ -136,6 +136,33 @@ TEST_F(EncryptedZip, ReadsEntriesAndRefusesBadOnes) {
     }
 }
 
+// The archive with a comment: the end record's comment length set and the comment appended.
+QByteArray withComment(QByteArray zip, const QByteArray& comment) {
+    qToLittleEndian(quint16(comment.size()), zip.data() + zip.size() - 2);
+    return zip + comment;
+}
+
+TEST_F(EncryptedZip, AnEndRecordInsideTheCommentIsNotTakenForTheArchivesOwn) {
+    const QByteArray good = archive(Content);
+    const QByteArray emptyArchive = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"no comment", good},
+        {"plain comment", withComment(good, "made by hand")},
+        {"signature inside the comment", withComment(good, QByteArray("a PK\x05\x06 b"))},
+        {"signature at the comment's end", withComment(good, QByteArray("PK\x05\x06", 4))},
+        {"another archive's end record as the comment", withComment(good, emptyArchive)},
+        {"its own end record as the comment", withComment(good, good.right(22))},
+    };
+    for (const auto& [what, zip] : cases) {
+        QByteArray content;
+        EXPECT_EQ(readEntry(write(zip), QString::fromLatin1(Password), &content), "ok") << what;
+        EXPECT_EQ(content, Content) << what;
+        TEncryptedZipFile inMemory(QString::fromLatin1(Password));
+        inMemory.OpenBytes(zip);
+        EXPECT_EQ(inMemory.Read(0), Content) << what;
+    }
+}
+
 // Whatever is broken, reading ends in an error with a message, never in a crash or a result.
 TEST_F(EncryptedZip, DamagedArchivesRaiseErrors) {
     const QByteArray good = archive(Content);

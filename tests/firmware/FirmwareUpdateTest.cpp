@@ -4,6 +4,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -169,10 +171,11 @@ TEST_F(FirmwareUpdateProcedure, WritesImagesOfEverySizeInChunksOf48Bytes) {
             EXPECT_EQ(lines.front(), c.firstWriteLine);
             EXPECT_EQ(lines.back(), c.lastWriteLine);
         }
-        // The bar is set after every chunk and only ever moves forward, up to 95.
+        // The bar is set once per change, with its line, and only ever moves forward, up to 95.
         const std::vector<int> writing(host.progress.begin() + 3, host.progress.end() - 3);
-        EXPECT_EQ(writing.size(), c.chunks);
-        EXPECT_TRUE(std::is_sorted(writing.begin(), writing.end()));
+        EXPECT_EQ(writing.size(), c.writeLines);
+        EXPECT_EQ(std::adjacent_find(writing.begin(), writing.end(), std::greater_equal<int>()),
+                  writing.end());
         if (!writing.empty()) {
             EXPECT_EQ(writing.back(), 95);
         }

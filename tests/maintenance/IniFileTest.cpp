@@ -86,16 +86,26 @@ TEST_F(IniFileTest, WritingChangesOnlyTheOneValue) {
          "[x]\na=b\n[autoupdate]\nDistributionFileDateChange=01.02.26 03:04:05\n"},
         {"keeps a UTF-8 mark", "\xEF\xBB\xBF[autoupdate]\r\nDistributionFileDateChange=\r\n",
          "\xEF\xBB\xBF[autoupdate]\r\nDistributionFileDateChange=01.02.26 03:04:05\r\n"},
+        // A lone CR at the end stays part of its line: LF after it would make "1" + CR read "1".
+        {"keeps a last line's lone CR (LF file)", "[autoupdate]\nenabled=1\r",
+         "[autoupdate]\nenabled=1\r\r\nDistributionFileDateChange=01.02.26 03:04:05\n"},
+        {"keeps a last line's lone CR (CR LF file)", "[autoupdate]\r\nenabled=1\r",
+         "[autoupdate]\r\nenabled=1\r\r\nDistributionFileDateChange=01.02.26 03:04:05\r\n"},
+        {"keeps a lone CR before a new section", "[x]\nenabled=1\r",
+         "[x]\nenabled=1\r\r\n[autoupdate]\nDistributionFileDateChange=01.02.26 03:04:05\n"},
     };
     for (const auto& c : cases) {
         write(c.before);
         IniFile ini(path());
+        const QString enabledBefore = ini.ReadString("autoupdate", "enabled", "ERROR");
         EXPECT_TRUE(ini.WriteString("autoupdate", "DistributionFileDateChange", "01.02.26 03:04:05"))
             << c.name;
         EXPECT_EQ(read(), c.after) << c.name;
-        EXPECT_EQ(IniFile(path()).ReadString("autoupdate", "DistributionFileDateChange", "ERROR"),
-                  "01.02.26 03:04:05")
+        const IniFile after(path());
+        EXPECT_EQ(after.ReadString("autoupdate", "DistributionFileDateChange", "ERROR"), "01.02.26 03:04:05")
             << c.name;
+        EXPECT_EQ(after.ReadString("autoupdate", "enabled", "ERROR"), enabledBefore) << c.name;
+        EXPECT_EQ(IniFile::FromBytes(c.before).ToBytes(), c.before) << c.name;
     }
 }
 

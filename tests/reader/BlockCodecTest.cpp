@@ -389,19 +389,28 @@ TEST(HexTextTest, PairsAreParsedUpToTheLimit) {
     EXPECT_EQ(HexPairs("", 6), Bytes{});
 }
 
-TEST(HexTextTest, APairThatIsNotHexadecimalIsNamed) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"12ZZ", "ZZ"}, {"0g", "0g"}, {"1 23", "1 "}, {"+1", "+1"}, {"00\xD0\x90\xD0\x91", "АБ"},
+TEST(HexTextTest, APairThatIsNotHexadecimalIsNamedWithEveryCharacter) {
+    const QChar nul(u'\0'), loneSurrogate(char16_t(0xD800));
+    const std::pair<QString, QString> cases[] = {
+        {"12ZZ", "ZZ"},
+        {"0g", "0g"},
+        {"1 23", "1 "},
+        {"+1", "+1"},
+        {QString::fromUtf8("00\xD0\x90\xD0\x91"), QString::fromUtf8("АБ")},
         {"0x12", "0x"},
+        // Characters a C string would cut or mangle.
+        {QString("00") + nul + "1", nul + QString("1")},
+        {QString("A") + nul, QString("A") + nul},
+        {QString("11") + loneSurrogate + "F", loneSurrogate + QString("F")},
     };
     for (const auto& [text, pair] : cases) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.toStdString());
         try {
-            HexPairs(QString::fromUtf8(text), 16);
+            HexPairs(text, 16);
             ADD_FAILURE() << "no conversion error";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.message(),
-                      QString("'%1' не является шестнадцатеричным числом").arg(QString::fromUtf8(pair)));
+            EXPECT_EQ(e.message(), "'" + pair + "' не является шестнадцатеричным числом");
+            EXPECT_EQ(ErrorText(e), e.message());
         }
     }
 }

@@ -197,6 +197,11 @@ const FailureCase Failures[] = {
      254,
      "Неверная длина ответа: 254"},
     {"connection write, read -1 bytes", WriteConnection, 129, ReadDir, {}, -1, "Неверная длина ответа: -1"},
+    // A preliminary read the block's own read would refuse: sending it back would shorten the block.
+    {"connection write, read 0 bytes", WriteConnection, 129, ReadDir, {}, 0, "Неверная длина ответа: 0"},
+    {"connection write, read 5 bytes", WriteConnection, 129, ReadDir, {}, 5, "Неверная длина ответа: 5"},
+    {"connection write, read 31 bytes", WriteConnection, 129, ReadDir, {}, 31, "Неверная длина ответа: 31"},
+    {"connection write, read 60 bytes", WriteConnection, 129, ReadDir, {}, 60, "Неверная длина ответа: 60"},
     {"connection write status",
      WriteConnection,
      129,
@@ -212,6 +217,9 @@ const FailureCase Failures[] = {
      {},
      "Запись параметров QR-кода, в процессе выполнения произошла ошибка, код: -2"},
     {"QR write, read 300 bytes", WriteQR, 130, ReadDir, {}, 300, "Неверная длина ответа: 300"},
+    {"QR write, read 0 bytes", WriteQR, 130, ReadDir, {}, 0, "Неверная длина ответа: 0"},
+    {"QR write, read 30 bytes", WriteQR, 130, ReadDir, {}, 30, "Неверная длина ответа: 30"},
+    {"QR write, read 32 bytes", WriteQR, 130, ReadDir, {}, 32, "Неверная длина ответа: 32"},
     {"QR write status",
      WriteQR,
      130,
@@ -227,6 +235,9 @@ const FailureCase Failures[] = {
      {},
      "Запись параметров карт, в процессе выполнения произошла ошибка, код: -4"},
     {"card write, read 256 bytes", WriteCard, 128, ReadDir, {}, 256, "Неверная длина ответа: 256"},
+    {"card write, read 5 bytes", WriteCard, 128, ReadDir, {}, 5, "Неверная длина ответа: 5"},
+    {"card write, read 48 bytes", WriteCard, 128, ReadDir, {}, 48, "Неверная длина ответа: 48"},
+    {"card write, read 60 bytes", WriteCard, 128, ReadDir, {}, 60, "Неверная длина ответа: 60"},
     {"card write status",
      WriteCard,
      128,
@@ -250,7 +261,7 @@ TEST_F(ReaderBlockTest, EveryFailureReturnsFalseWithItsStepsTextUnlessSilent) {
     for (const FailureCase& c : Failures) {
         for (bool silent : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (silent ? ", silent" : ""));
-            reader().reset();
+            FreshReader();
             reader().faults[{c.code, c.direction}] = {c.status, c.length};
             dialogs.clearRecords();
 
@@ -270,33 +281,28 @@ TEST_F(ReaderBlockTest, EveryFailureReturnsFalseWithItsStepsTextUnlessSilent) {
     }
 }
 
-TEST_F(ReaderBlockTest, AWriteSendsBackAsManyBytesAsTheReaderReported) {
-    const Bytes block = Pattern(32);
+TEST_F(ReaderBlockTest, AnAnswerLengthTheLibraryLeavesUnsetIsNoLength) {
     struct Case {
-        std::int32_t reported;
-        std::size_t sent;
+        const char* what;
+        Operation operation;
+        std::uint8_t code;
+        const char* text;
     };
-    for (const Case c : {Case{3, 3}, Case{0, 0}, Case{253, 253}}) {
-        SCOPED_TRACE(c.reported);
-        reader().reset();
-        SetBlock(129, block);
-        reader().faults[{129, ReadDir}] = {{}, c.reported};
+    const Case cases[] = {
+        {"device read", ReadDevice, 131, "Чтение параметров устройства, неверная длина ответа: -1"},
+        {"connection write", WriteConnection, 129, "Неверная длина ответа: -1"},
+        {"card write", WriteCard, 128, "Неверная длина ответа: -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshReader();
+        reader().faults[{c.code, ReadDir}].leavesLengthUnset = true;
+        dialogs.clearRecords();
         TQRReader record;
-        record.FWiegandFormat = 66;
-        record.FWiegandPulseWidth = 99;
-        record.FWiegandPulseInterval = 89;
-        EXPECT_TRUE(Reported(session.WriteConnectionParams(&record), false));
-        ASSERT_EQ(Written().size(), 1u);
-        const Bytes sent = Written()[0].second;
-        ASSERT_EQ(sent.size(), c.sent);
-        Bytes expected = block;
-        expected.resize(c.sent); // the answer buffer beyond the block is zero
-        const std::uint8_t wiegand[] = {66, 99, 89, 0, 0};
-        for (std::size_t i = 0; i < std::min<std::size_t>(5, c.sent); ++i)
-            expected[i] = wiegand[i];
-        EXPECT_EQ(sent, expected);
+        EXPECT_FALSE(c.operation(session, &record, false));
+        EXPECT_TRUE(Written().empty());
+        ExpectErrorBox(QString::fromUtf8(c.text));
     }
-    EXPECT_TRUE(dialogs.records().empty());
 }
 
 TEST_F(ReaderBlockTest, AKeyTextThatIsNotHexadecimalStopsTheWriteBeforeAnythingIsSent) {
@@ -308,7 +314,7 @@ TEST_F(ReaderBlockTest, AKeyTextThatIsNotHexadecimalStopsTheWriteBeforeAnythingI
     for (const auto& [field, text] : cases) {
         SCOPED_TRACE(text);
         for (const Operation& op : {WriteCard, WriteAll}) {
-            reader().reset();
+            FreshReader();
             TQRReader record;
             record.*field = text;
             EXPECT_THROW(op(session, &record, false), EConvertError);
@@ -376,7 +382,7 @@ TEST_F(ReaderBlockTest, ReadThenWriteUnchangedGivesTheReaderItsOwnBytes) {
               std::tuple{std::uint8_t(130), ReadQR, WriteQR},
               std::tuple{std::uint8_t(128), ReadCard, WriteCard}}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", code " + std::to_string(code));
-            reader().reset();
+            FreshReader();
             const Bytes block = RandomBlock(random, code);
             SetBlock(code, block);
             TQRReader record;

@@ -35,11 +35,21 @@ inline Bytes Pattern(std::size_t count, int first = 3, int step = 5) {
     return b;
 }
 
-// A session on a fresh virtual reader with scripted dialogs.
+// A session with an open link to a fresh virtual reader, with scripted dialogs.
 class ReaderBlockTest : public TestEnvironment {
 protected:
     std::unique_ptr<ReaderLink> link = inProcessLink();
     ReaderSession session{*link};
+
+    void SetUp() override {
+        TestEnvironment::SetUp();
+        session.OpenReaderLink();
+    }
+    // A fresh reader, the link opened again.
+    void FreshReader() {
+        reader().reset();
+        session.OpenReaderLink();
+    }
 
     void SetBlock(std::uint8_t code, const Bytes& bytes) { reader().blocks[code] = ToQ(bytes); }
     // Payloads the reader received through write exchanges, in order.

@@ -137,6 +137,11 @@ protected:
     ReaderLink link{sim::linkFunctions()};
     ReaderSession session{link};
 
+    void SetUp() override {
+        TestEnvironment::SetUp();
+        session.OpenReaderLink();
+    }
+
     void setManufacturerBytes(const QByteArray& six) {
         reader().blocks[CommandCode::DeviceBlock].replace(5, 6, six);
     }

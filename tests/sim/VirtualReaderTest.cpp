@@ -37,10 +37,23 @@ Reply exchange(VirtualReader& reader, std::uint8_t code, const QByteArray* paylo
     return reply;
 }
 
+// The link opened, as the utility does before its transfers.
+void openLink(VirtualReader& reader) {
+    ASSERT_EQ(reader.DeviceInitCommunicate(100, 0), 0);
+}
+
+// A reader sitting in its bootloader, with the bootloader's link answered.
+void enterBootloader(VirtualReader& reader) {
+    reader.mode = Mode::Bootloader;
+    ASSERT_EQ(reader.USBHidInitCommunicate(), 0);
+}
+
 // The update procedure's calls on a reader that already sits in its bootloader; the result of
 // the first call that fails, else 0.
 std::int32_t flash(VirtualReader& reader, QByteArray image) {
     std::array<std::uint8_t, 255> text{}, length{};
+    if (const auto status = reader.USBHidInitCommunicate())
+        return status;
     if (const auto status = reader.GetBootladerVersion(0, text.data(), length.data(), 255))
         return status;
     if (const auto status = reader.EarseFlashApp(0))
@@ -108,6 +121,7 @@ TEST_P(VirtualReaderModels, FreshReaderIsPlausible) {
     if (*c.model) {
         ASSERT_TRUE(reader.setModel(c.model));
     }
+    openLink(reader);
     EXPECT_EQ(reader.firmwareName, c.firmwareName);
 
     EXPECT_EQ(exchange(reader, 18).bytes, QByteArray(c.firmwareName));
@@ -158,6 +172,7 @@ TEST(VirtualReader, UnknownModelChangesNothing) {
 TEST(VirtualReader, WriteIsWhatTheNextReadAnswersAndSurvivesARestart) {
     QTemporaryDir dir;
     VirtualReader reader;
+    openLink(reader);
     reader.statePath = dir.filePath("reader.json");
     QByteArray connection = reader.blocks[129];
     connection[0] = 34;
@@ -241,14 +256,54 @@ TEST(VirtualReaderBootloader, UpdateFromAConnectedReader) {
     ASSERT_EQ(flash(reader, image), 0);
     EXPECT_EQ(reader.image, image);
     EXPECT_EQ(functionNames(reader),
-              QStringList({"GetBootladerVersion", "EarseFlashApp", "WriteFlash", "WriteFlash", "WriteFlash",
-                           "GetSumCheck", "CheckBootloader", "SwitchApp"}));
-    EXPECT_EQ(reader.bootCalls[4].offset, 96);
-    EXPECT_EQ(reader.bootCalls[4].length, 4);
+              QStringList({"USBHidInitCommunicate", "GetBootladerVersion", "EarseFlashApp", "WriteFlash",
+                           "WriteFlash", "WriteFlash", "GetSumCheck", "CheckBootloader", "SwitchApp"}));
+    EXPECT_EQ(reader.bootCalls[5].offset, 96);
+    EXPECT_EQ(reader.bootCalls[5].length, 4);
 
     EXPECT_EQ(reader.mode, Mode::Application);
-    EXPECT_EQ(exchange(reader, 18).bytes, "Kavro-QR-VKE-1.1.0");
     EXPECT_EQ(reader.DeviceInitCommunicate(100, 0), 0);
+    EXPECT_EQ(exchange(reader, 18).bytes, "Kavro-QR-VKE-1.1.0");
+}
+
+// Transfers need the open link; a block write must match the block's length.
+TEST(VirtualReader, IsStrictAboutTheLinkAndTheLengths) {
+    VirtualReader reader;
+    const QByteArray connection = reader.blocks[129];
+    EXPECT_EQ(exchange(reader, 18).status, Status::NoReader);
+    EXPECT_EQ(exchange(reader, 129, &connection).status, Status::NoReader);
+    EXPECT_TRUE(reader.frames.empty());
+
+    openLink(reader);
+    for (const int size : {0, 5, 31, 33, 60}) {
+        const QByteArray payload(size, '\x42');
+        EXPECT_EQ(exchange(reader, 129, &payload).status, Status::WrongLength) << size;
+        EXPECT_EQ(reader.blocks[129], connection) << size;
+    }
+    EXPECT_EQ(exchange(reader, 129, &connection).status, 0);
+
+    reader.DeviceExitCommunicate();
+    EXPECT_EQ(exchange(reader, 131).status, Status::NoReader);
+}
+
+// The maker mark after a flash: the device block is read and written right after SwitchApp
+// without opening the link again; nothing else is answered, and the exception ends with the next
+// link call.
+TEST(VirtualReaderBootloader, AfterTheSwitchOnlyTheDeviceBlockAnswersWithoutALink) {
+    VirtualReader reader;
+    reader.mode = Mode::Bootloader;
+    ASSERT_EQ(flash(reader, sim::firmware::makeSampleImage("Kavro-QR-VKE-1.1.0", 300)), 0);
+    EXPECT_FALSE(reader.linkOpen);
+    EXPECT_EQ(exchange(reader, 18).status, Status::NoReader);
+    EXPECT_EQ(exchange(reader, 129).status, Status::NoReader);
+    QByteArray device = exchange(reader, 131).bytes;
+    ASSERT_EQ(device.size(), 13);
+    device.replace(5, 6, QByteArray("QUARN\0", 6));
+    EXPECT_EQ(exchange(reader, 131, &device).status, 0);
+    EXPECT_EQ(reader.blocks[131], device);
+
+    reader.DeviceExitCommunicate();
+    EXPECT_EQ(exchange(reader, 131).status, Status::NoReader);
 }
 
 // From a disconnected reader the first poll opens the link, the second unplugs it; with no
@@ -310,7 +365,7 @@ class ChunkOrder : public ::testing::TestWithParam<ChunkCase> {};
 
 TEST_P(ChunkOrder, OnlyAscendingWholeChunksAreTaken) {
     VirtualReader reader;
-    reader.mode = Mode::Bootloader;
+    enterBootloader(reader);
     ASSERT_EQ(reader.EarseFlashApp(0), 0);
     std::array<std::uint8_t, 255> chunk{};
     const auto& chunks = GetParam().chunks;
@@ -338,6 +393,9 @@ TEST(VirtualReaderBootloader, WritesNeedTheBootloaderAnErasedFlashAndRoom) {
     VirtualReader reader;
     EXPECT_EQ(reader.WriteFlash(0, 0, chunk.data(), 48), Status::NotInBootloader);
     reader.mode = Mode::Bootloader;
+    EXPECT_EQ(reader.EarseFlashApp(0), Status::NoHidLink);
+    EXPECT_EQ(reader.WriteFlash(0, 0, chunk.data(), 48), Status::NoHidLink);
+    ASSERT_EQ(reader.USBHidInitCommunicate(), 0);
     EXPECT_EQ(reader.WriteFlash(0, 0, chunk.data(), 48), Status::NotErased);
     ASSERT_EQ(reader.EarseFlashApp(0), 0);
     EXPECT_EQ(reader.WriteFlash(0, 0, nullptr, 48), Status::BadChunk);
@@ -357,7 +415,7 @@ TEST(VirtualReaderBootloader, ChecksumIsVerifiedBeforeTheSwitch) {
     const std::int32_t sum = std::int32_t(sim::firmware::checksum(bytes, size_t(image.size())));
 
     VirtualReader reader;
-    reader.mode = Mode::Bootloader;
+    enterBootloader(reader);
     EXPECT_EQ(reader.CheckBootloader(0, 0, 0, 0), Status::NotErased);
     ASSERT_EQ(reader.EarseFlashApp(0), 0);
     EXPECT_EQ(reader.SwitchApp(0), Status::NotVerified);
@@ -398,7 +456,7 @@ TEST(VirtualReaderBootloader, ErasedReaderStaysInItsBootloaderAcrossARestart) {
     QTemporaryDir dir;
     VirtualReader reader;
     reader.statePath = dir.filePath("reader.json");
-    reader.mode = Mode::Bootloader;
+    enterBootloader(reader);
     ASSERT_EQ(reader.EarseFlashApp(0), 0);
 
     VirtualReader restarted;
@@ -435,6 +493,7 @@ TEST(VirtualReaderBootloader, ForcedStatusStopsTheStep) {
 // Answers and the version text stay inside the buffers they are given, whatever the reader holds.
 TEST(VirtualReader, NeverWritesBeyondTheCallersBuffers) {
     VirtualReader reader;
+    openLink(reader);
     reader.blocks[128] = QByteArray(400, 'c');
     std::array<std::uint8_t, 2> frame{128, 0};
     std::vector<std::uint8_t> answer(255);
@@ -447,7 +506,7 @@ TEST(VirtualReader, NeverWritesBeyondTheCallersBuffers) {
     EXPECT_EQ(reader.ReaderTransfer(255, frame.data(), 1, answer.data(), &length, 255), Status::BadRequest);
     EXPECT_EQ(reader.ReaderTransfer(255, frame.data(), 2, nullptr, &length, 255), Status::BadRequest);
 
-    reader.mode = Mode::Bootloader;
+    enterBootloader(reader);
     reader.bootloaderVersion = QString(300, 'v');
     std::vector<std::uint8_t> text(255), lengthByte(1);
     ASSERT_EQ(reader.GetBootladerVersion(0, text.data(), lengthByte.data(), 255), 0);
@@ -496,6 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VirtualReader, FaultsTakeEffect) {
     VirtualReader reader;
+    openLink(reader);
     ASSERT_TRUE(reader.applyFaults("131r=-13,129w=5,130r:len=300,erase=-13,check=7,nounplug"));
     EXPECT_EQ(exchange(reader, 131).status, -13);
     EXPECT_EQ(exchange(reader, 129).status, 0);

@@ -1,20 +1,29 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
-
-// The message of any error as the user reads it; every error text is decoded this one way.
-inline QString ErrorText(const std::exception& error) {
-    return QString::fromUtf8(error.what());
-}
 
 // An unexpected error with a message in the product's language. Expected failures are
 // results, not exceptions; these reach the general error box (or a caller that words its own).
+// The message is kept as given: a C string would cut it at a NUL character and lose a lone
+// surrogate, so what() is only the UTF-8 rendering for code that knows no better.
 class AppError : public std::runtime_error {
 public:
-    explicit AppError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return ErrorText(*this); }
+    explicit AppError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
 };
+
+// The text of any exception: an AppError's message whole, another's what() as UTF-8.
+inline QString ErrorText(const std::exception& error) {
+    if (const auto* appError = dynamic_cast<const AppError*>(&error))
+        return appError->message();
+    return QString::fromUtf8(error.what());
+}
 
 // File input or output failed.
 class EInOutError : public AppError {

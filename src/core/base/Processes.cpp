@@ -22,11 +22,21 @@ int countProcesses(const QString& fileName, bool ownOnly) {
     int count = 0;
     const QDir proc(QStringLiteral("/proc"));
     const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // The kernel keeps a process's name (its executable's, cut to 15 characters) in "comm";
+    // only a process whose name matches is resolved further, so the count stays cheap on a
+    // machine with many processes.
+    const QString shortName = fileName.left(15);
     for (const QString& pid : entries) {
         bool numeric = false;
         pid.toInt(&numeric);
         if (!numeric)
             continue;
+        QFile comm(proc.filePath(pid + "/comm"));
+        if (comm.open(QIODevice::ReadOnly)) {
+            const QString name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+            if (!name.isEmpty() && name.compare(shortName, Qt::CaseInsensitive) != 0)
+                continue;
+        }
         if (ownOnly && QFileInfo(proc.filePath(pid)).ownerId() != ::getuid())
             continue;
         QString exe = QFileInfo(proc.filePath(pid + "/exe")).symLinkTarget();

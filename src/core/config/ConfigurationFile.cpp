@@ -13,6 +13,10 @@ constexpr qint64 MaxConfigFileSize = 1024 * 1024;
 QString quoted(const QString& fileName) {
     return u'"' + fileName + u'"';
 }
+
+EInOutError tooLarge(const QString& fileName) {
+    return EInOutError(QStringLiteral("файл %1 слишком велик для файла конфигурации").arg(quoted(fileName)));
+}
 } // namespace
 
 QString ConfigFileSuffix(std::uint8_t cardFamily) {
@@ -57,10 +61,15 @@ QString ReadConfigurationFile(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("не удалось открыть файл %1").arg(quoted(fileName)));
     if (file.size() > MaxConfigFileSize)
-        throw EInOutError(
-            QStringLiteral("файл %1 слишком велик для файла конфигурации").arg(quoted(fileName)));
+        throw tooLarge(fileName);
     const QByteArray bytes = file.read(MaxConfigFileSize + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxConfigFileSize)
         throw EInOutError(QStringLiteral("не удалось прочитать файл %1").arg(quoted(fileName)));
-    return ConfigurationTextFromBytes(bytes);
+    return ConfigurationFileText(bytes, fileName);
+}
+
+QString ConfigurationFileText(const QByteArray& content, const QString& fileName) {
+    if (content.size() > MaxConfigFileSize)
+        throw tooLarge(fileName);
+    return ConfigurationTextFromBytes(content);
 }

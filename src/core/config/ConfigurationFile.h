@@ -21,3 +21,6 @@ QString ConfigTargetFileName(const QString& chosen);
 void SaveConfigurationFile(const QString& fileName, const QString& text);
 // Reads and decodes a whole configuration file. Raises EInOutError.
 QString ReadConfigurationFile(const QString& fileName);
+// Decodes the content of the named configuration file; content over 1 MiB is refused before it
+// is decoded. Raises EInOutError.
+QString ConfigurationFileText(const QByteArray& content, const QString& fileName);

@@ -22,17 +22,57 @@ QString libzipMessage(zip_error_t* error) {
     return QString::fromLocal8Bit(zip_error_strerror(error));
 }
 
-template <typename T> T field(const QByteArray& bytes, int offset) {
+EZipException libzipError(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString message = libzipMessage(&error);
+    zip_error_fini(&error);
+    return EZipException(message);
+}
+
+template <typename T> T field(const QByteArray& bytes, qsizetype offset) {
     return qFromLittleEndian<T>(bytes.constData() + offset);
 }
 
-QByteArray readAt(QFile& file, qint64 offset, qint64 length) {
-    if (offset < 0 || !file.seek(offset))
+QByteArray bytesAt(const QByteArray& data, qint64 offset, qint64 length) {
+    if (offset < 0 || length < 0 || offset > data.size() - length)
         throw badHeader();
-    QByteArray bytes = file.read(length);
-    if (bytes.size() != length)
-        throw badHeader();
-    return bytes;
+    return data.mid(offset, length);
+}
+
+constexpr qsizetype EndRecordSize = 22;
+constexpr quint32 EndSignature = 0x06054B50;
+constexpr quint32 CentralSignature = 0x02014B50;
+
+// Whether an end of central directory record at this offset agrees with the archive libzip
+// opened: the same number of entries, and a directory entry where it says the directory starts.
+bool plausibleEndRecord(const QByteArray& data, qsizetype at, zip_int64_t entries) {
+    if (field<quint32>(data, at) != EndSignature || field<quint16>(data, at + 10) != entries)
+        return false;
+    if (entries == 0)
+        return true;
+    const quint64 central = field<quint32>(data, at + 16);
+    return central + 4 <= quint64(data.size()) &&
+           field<quint32>(data, qsizetype(central)) == CentralSignature;
+}
+
+// The end of central directory record, found as the format defines it: searched from the end,
+// the one whose comment reaches exactly the end of the file, so that a signature inside a
+// comment is not taken for it. Bytes after the comment, which libzip tolerates, fall back to the
+// last plausible record whose comment ends before the end. -1 when there is none.
+qsizetype endRecord(const QByteArray& data, zip_int64_t entries) {
+    const qsizetype first = std::max<qsizetype>(0, data.size() - EndRecordSize - 0xFFFF);
+    qsizetype fallback = -1;
+    for (qsizetype at = data.size() - EndRecordSize; at >= first; --at) {
+        if (!plausibleEndRecord(data, at, entries))
+            continue;
+        const qsizetype commentEnd = at + EndRecordSize + field<quint16>(data, at + 20);
+        if (commentEnd == data.size())
+            return at;
+        if (fallback < 0 && commentEnd < data.size())
+            fallback = at;
+    }
+    return fallback;
 }
 
 // Raw deflate data to its content, refusing content beyond MaxEntrySize.
@@ -79,23 +119,40 @@ TZipFile::~TZipFile() {
 
 void TZipFile::Open(const QString& FileName) {
     Close();
-    int code = 0;
-    archive_ = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &code);
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw libzipError(file.exists() ? ZIP_ER_OPEN : ZIP_ER_NOENT);
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw libzipError(ZIP_ER_READ);
+    OpenBytes(data);
+}
+
+void TZipFile::OpenBytes(const QByteArray& Data) {
+    Close();
+    data_ = Data;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(data_.constData(), zip_uint64_t(data_.size()), 0, &error);
+    if (source) {
+        archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (!archive_)
+            zip_source_free(source);
+    }
     if (!archive_) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
         const QString message = libzipMessage(&error);
         zip_error_fini(&error);
+        data_.clear();
         throw EZipException(message);
     }
-    fileName_ = FileName;
+    zip_error_fini(&error);
 }
 
 void TZipFile::Close() {
     if (archive_)
         zip_discard(archive_);
     archive_ = nullptr;
-    fileName_.clear();
+    data_.clear();
 }
 
 QByteArray TZipFile::Read(int Index) {
@@ -141,29 +198,20 @@ std::unique_ptr<QIODevice> TZipFile::CreateDecompressStream(QIODevice&, const TZ
 // libzip does not hand out the local header, whose CRC-32 and sizes encrypted entries are
 // checked against; so it is read here, found through the central directory.
 TZipHeader TZipFile::localHeader(int index) const {
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZipException(QStringLiteral("не удалось открыть файл архива"));
-    constexpr qint64 EndSize = 22;
-    const qint64 tailSize = std::min<qint64>(file.size(), EndSize + 0xFFFF);
-    if (tailSize < EndSize)
-        throw badHeader();
-    const QByteArray tail = readAt(file, file.size() - tailSize, tailSize);
-    const qsizetype end = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"), tail.size() - EndSize);
+    const qsizetype end = endRecord(data_, zip_get_num_entries(archive_, 0));
     if (end < 0)
         throw badHeader();
-
-    qint64 central = field<quint32>(tail, int(end) + 16);
+    qint64 central = field<quint32>(data_, end + 16);
     QByteArray entry;
     for (int i = 0;; ++i) {
-        entry = readAt(file, central, 46);
-        if (field<quint32>(entry, 0) != 0x02014B50)
+        entry = bytesAt(data_, central, 46);
+        if (field<quint32>(entry, 0) != CentralSignature)
             throw badHeader();
         if (i == index)
             break;
         central += 46 + field<quint16>(entry, 28) + field<quint16>(entry, 30) + field<quint16>(entry, 32);
     }
-    const QByteArray local = readAt(file, field<quint32>(entry, 42), 30);
+    const QByteArray local = bytesAt(data_, field<quint32>(entry, 42), 30);
     if (field<quint32>(local, 0) != 0x04034B50)
         throw badHeader();
     return {field<quint16>(local, 6), field<quint16>(local, 8), field<quint32>(local, 14),

@@ -36,7 +36,10 @@ public:
     TZipFile(const TZipFile&) = delete;
     TZipFile& operator=(const TZipFile&) = delete;
 
+    // Reads the whole file and opens its bytes.
     void Open(const QString& FileName);
+    // Opens an archive held in memory (a copy of Data is kept while it is open).
+    void OpenBytes(const QByteArray& Data);
     void Close();
     // The content of the entry with this index in the central directory. Stored entries come
     // back exactly as stored; deflated ones are inflated from CreateDecompressStream's stream.
@@ -54,5 +57,5 @@ private:
     QByteArray storedData(int index, std::uint64_t size);
 
     zip* archive_ = nullptr;
-    QString fileName_;
+    QByteArray data_;
 };

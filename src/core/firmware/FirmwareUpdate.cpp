@@ -36,6 +36,8 @@ public:
     Procedure(ReaderLink& link, FirmwareUpdateHost& host) : link_(link), host_(host) {}
 
     bool run(const QString& fileName) {
+        // The day's log file stays open for the run's lines.
+        const TextFileKeptOpen keepLogOpen;
         const std::uint32_t started = host_.tickCount();
         host_.clearLog();
         host_.processEvents();
@@ -140,10 +142,11 @@ private:
                 return false;
             offset += chunk;
             const int percentage = int(offset * 90 / size + 5);
-            host_.setProgress(percentage);
-            // A line only when the bar moves, so that even the largest image logs few lines.
+            // The bar and a line only when the bar moves, so that even the largest image costs
+            // the window few repaints.
             if (percentage != lastPercentage) {
                 lastPercentage = percentage;
+                host_.setProgress(percentage);
                 log(QStringLiteral("Записано ") + QString::number(offset) + QStringLiteral(" байт"));
             }
         }

@@ -28,7 +28,17 @@ IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {
     if (!file.open(QIODevice::ReadOnly))
         return;
     exists_ = true;
-    QByteArray data = file.readAll();
+    parse(file.readAll());
+}
+
+IniFile IniFile::FromBytes(const QByteArray& data) {
+    IniFile ini;
+    ini.exists_ = true;
+    ini.parse(data);
+    return ini;
+}
+
+void IniFile::parse(QByteArray data) {
     if (data.startsWith(Utf8Mark)) {
         utf8_ = true;
         data.remove(0, Utf8Mark.size());
@@ -97,33 +107,50 @@ QByteArray IniFile::lineEnding() const {
     return QByteArrayLiteral("\r\n");
 }
 
-bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+// The ending that follows a line's text. A text that ends in a lone CR gets CR LF, so that the
+// CR stays part of its line: LF alone would turn the two into that line's ending.
+QByteArray IniFile::endingAfter(const QByteArray& text) const {
+    return text.endsWith('\r') ? QByteArrayLiteral("\r\n") : lineEnding();
+}
+
+void IniFile::setString(const QString& section, const QString& key, const QString& value) {
     const Position at = find(section, key);
-    const QByteArray eol = lineEnding();
     const QByteArray keyLine = encode(key) + '=' + encode(value);
     if (at.key >= 0) {
         QByteArray& text = lines_[size_t(at.key)].text;
         text = text.left(text.indexOf('=') + 1) + encode(value);
-    } else if (at.section >= 0) {
-        Line& before = lines_[size_t(at.sectionEnd - 1)];
-        if (before.ending.isEmpty())
-            before.ending = eol;
-        lines_.insert(lines_.begin() + at.sectionEnd, Line{keyLine, eol});
-    } else {
-        if (!lines_.empty() && lines_.back().ending.isEmpty())
-            lines_.back().ending = eol;
-        lines_.push_back({'[' + encode(section) + ']', eol});
-        lines_.push_back({keyLine, eol});
+        return;
     }
-    if (!save())
+    // A line gains an ending only when another line comes after it.
+    const auto endLastLine = [this](Line& line) {
+        if (line.ending.isEmpty())
+            line.ending = endingAfter(line.text);
+    };
+    if (at.section >= 0) {
+        endLastLine(lines_[size_t(at.sectionEnd - 1)]);
+        lines_.insert(lines_.begin() + at.sectionEnd, Line{keyLine, endingAfter(keyLine)});
+        return;
+    }
+    if (!lines_.empty())
+        endLastLine(lines_.back());
+    const QByteArray header = '[' + encode(section) + ']';
+    lines_.push_back({header, endingAfter(header)});
+    lines_.push_back({keyLine, endingAfter(keyLine)});
+}
+
+bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    setString(section, key, value);
+    if (fileName_.isEmpty())
+        return true;
+    if (!WriteFileAtomically(fileName_, ToBytes()))
         return false;
     exists_ = true;
     return true;
 }
 
-bool IniFile::save() const {
+QByteArray IniFile::ToBytes() const {
     QByteArray data = utf8_ ? Utf8Mark : QByteArray();
     for (const Line& line : lines_)
         data += line.text + line.ending;
-    return WriteFileAtomically(fileName_, data);
+    return data;
 }

@@ -12,12 +12,16 @@ class IniFile {
 public:
     // Reads the file when it exists; a missing file reads as empty.
     explicit IniFile(QString fileName);
+    // A file's content without a file behind it; WriteString then only changes the content.
+    static IniFile FromBytes(const QByteArray& data);
 
     bool exists() const { return exists_; }
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // Sets the value and saves the file at once (replacing it whole, so a failed save leaves the
     // old file); false when the file could not be saved.
     bool WriteString(const QString& section, const QString& key, const QString& value);
+    // The content as it would be saved.
+    QByteArray ToBytes() const;
 
 private:
     struct Line {
@@ -30,11 +34,14 @@ private:
         qsizetype sectionEnd = 0;
     };
 
+    IniFile() = default;
+    void parse(QByteArray data);
+    void setString(const QString& section, const QString& key, const QString& value);
     Position find(const QString& section, const QString& key) const;
     QString decode(const QByteArray& bytes) const;
     QByteArray encode(const QString& text) const;
     QByteArray lineEnding() const;
-    bool save() const;
+    QByteArray endingAfter(const QByteArray& text) const;
 
     QString fileName_;
     bool exists_ = false;

@@ -4,12 +4,6 @@ namespace {
 Outcome Fail(const char* text, std::int32_t number) {
     return Outcome::Error(FailureKind::Reader, QString::fromUtf8(text) + QString::number(number));
 }
-
-bool WriteAccepts(const BlockProfile& profile, std::int32_t length) {
-    if (length < 0 || length > ReaderSession::MaxPayload)
-        return false;
-    return !profile.writeChecksLength || profile.acceptsLength(length);
-}
 } // namespace
 
 Outcome ReadBlock(ReaderSession& session, const BlockProfile& profile,
@@ -29,7 +23,7 @@ Outcome WriteBlock(ReaderSession& session, const BlockProfile& profile,
     Answer answer = session.ReadExchange(profile.code);
     if (answer.status != 0)
         return Fail(profile.prepareFailed, answer.status);
-    if (!WriteAccepts(profile, answer.length))
+    if (!profile.acceptsLength(answer.length))
         return Fail("Неверная длина ответа: ", answer.length);
     std::int32_t length = answer.length;
     patch(std::span(answer.buffer).first(std::size_t(length)));

@@ -16,9 +16,6 @@
 struct BlockProfile {
     std::uint8_t code;
     bool (*acceptsLength)(std::int32_t);
-    // The device block checks the preliminary read of a write too; the others send back
-    // whatever length they received, as long as it fits a request frame.
-    bool writeChecksLength;
     const char* readFailed;
     const char* readBadLength;
     const char* prepareFailed; // the preliminary read of a write
@@ -29,7 +26,6 @@ namespace Blocks {
 inline constexpr BlockProfile Device{
     CommandCode::DeviceBlock,
     DeviceBlock::AcceptsLength,
-    true,
     "Чтение параметров устройства, в процессе выполнения произошла ошибка, код: ",
     "Чтение параметров устройства, неверная длина ответа: ",
     "Запись параметров устройства, в процессе выполнения произошла ошибка, код: ",
@@ -38,7 +34,6 @@ inline constexpr BlockProfile Device{
 inline constexpr BlockProfile Connection{
     CommandCode::ConnectionBlock,
     ConnectionBlock::AcceptsLength,
-    false,
     "Чтение параметров подключения, в процессе выполнения произошла ошибка, код: ",
     "Чтение параметров подключения, неверная длина ответа: ",
     "Запись параметров подключения, в процессе выполнения произошла ошибка, код: ",
@@ -47,7 +42,6 @@ inline constexpr BlockProfile Connection{
 inline constexpr BlockProfile QR{
     CommandCode::QRBlock,
     QRBlock::AcceptsLength,
-    false,
     "Чтение параметров QR-кода, в процессе выполнения произошла ошибка, код: ",
     "Чтение параметров QR-кода, неверная длина ответа: ",
     "Запись параметров QR-кода, в процессе выполнения произошла ошибка, код: ",
@@ -56,7 +50,6 @@ inline constexpr BlockProfile QR{
 inline constexpr BlockProfile Card{
     CommandCode::CardBlock,
     CardBlock::AcceptsLength,
-    false,
     "Чтение параметров карт, в процессе выполнения произошла ошибка, код: ",
     "Чтение параметров карт, неверная длина ответа: ",
     "Запись параметров карт, в процессе выполнения произошла ошибка, код: ",
@@ -69,10 +62,10 @@ inline constexpr BlockProfile Card{
 Outcome ReadBlock(ReaderSession& session, const BlockProfile& profile,
                   const std::function<void(std::span<const std::uint8_t>)>& decode);
 
-// Read-modify-write: reads the block, lets patch change the answer (exactly as long as
-// received) and sends it back with that length. A preliminary answer that fails, has a
-// length the block does not accept, or does not fit a request frame sends nothing. After the
-// reader took the write, sent (when given) sees the bytes the reader now holds.
+// Read-modify-write: reads the block, lets patch change the answer and sends it back with the
+// same length. A preliminary answer that fails or has a length the block's own read would
+// refuse sends nothing, so a glitchy read never leaves a shortened block in the reader. After
+// the reader took the write, sent (when given) sees the bytes the reader now holds.
 Outcome WriteBlock(ReaderSession& session, const BlockProfile& profile,
                    const std::function<void(std::span<std::uint8_t>)>& patch,
                    const std::function<void(std::span<const std::uint8_t>)>& sent = nullptr);

@@ -24,9 +24,12 @@ using AnswerBuffer = std::array<std::uint8_t, 255>;
 // The reader's answer to one exchange. The length is kept exactly as the library reported it;
 // whoever reads the bytes goes through bytes(), which never leaves the buffer.
 struct Answer {
+    // What the length holds when the library did not report one: no length a block accepts.
+    static constexpr std::int32_t UnsetLength = -1;
+
     std::int32_t status = 0;
     AnswerBuffer buffer{};
-    std::int32_t length = 0;
+    std::int32_t length = UnsetLength;
 
     bool lengthFits() const { return length >= 0 && length <= std::int32_t(buffer.size()); }
     std::span<const std::uint8_t> bytes() const {

@@ -1,0 +1,20 @@
+// Command lines from scripts: any arguments give one choice without crashing, and only the
+// choices that work on a file carry a file name.
+#include "FuzzSupport.h"
+#include "commandline/CommandLine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::installDialogs();
+    // Arguments separated by NUL bytes, as a process receives them.
+    QStringList arguments;
+    for (const QByteArray& argument : fuzz::bytes(data, size).split('\0'))
+        arguments << QString::fromUtf8(argument);
+    const CommandLineRun run = ParseCommandLine(arguments);
+    FUZZ_CHECK(run.kind >= CommandLineRun::None && run.kind <= CommandLineRun::FactoryDefault);
+    const bool onAFile =
+        run.kind == CommandLineRun::FirmwareFromFile || run.kind == CommandLineRun::ConfigurationFile;
+    FUZZ_CHECK(onAFile || run.FileName.isEmpty());
+    if (run.kind == CommandLineRun::FirmwareFromFile)
+        FUZZ_CHECK(!run.FileName.isEmpty());
+    return 0;
+}
