@@ -13,6 +13,7 @@
 #include "shell/Guarded.h"
 #include "shell/WindowShell.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/RepaintThrottle.h"
 #include "widgets/RichTextLog.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,10 @@ public:
         AddLogLine(page_.mUpdateFirmwareLog, text, failure ? FailureColour : GreyText);
     }
     QString lastLogLine() const override { return page_.mUpdateFirmwareLog->document()->lastBlock().text(); }
-    void setProgress(int percent) override { page_.pbmUpdateFirmware->setValue(percent); }
+    void setProgress(int percent) override {
+        ThrottleRepaint(page_.pbmUpdateFirmware);
+        page_.pbmUpdateFirmware->setValue(percent);
+    }
     std::uint32_t tickCount() override { return std::uint32_t(QDeadlineTimer::current().deadline()); }
     void sleep(int milliseconds) override { sleep_(milliseconds); }
     void processEvents() override { QCoreApplication::processEvents(); }
