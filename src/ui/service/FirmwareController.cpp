@@ -13,6 +13,7 @@
 #include "shell/Guarded.h"
 #include "shell/WindowShell.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/RepaintThrottle.h"
 #include "widgets/RichTextLog.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,7 @@ public:
             waitOver_ = true;
             page_.endWait();
         }
+        ThrottleRepaint(page_.pbmUpdateFirmware);
         page_.pbmUpdateFirmware->setValue(percent);
     }
     std::uint32_t tickCount() override { return std::uint32_t(QDeadlineTimer::current().deadline()); }
