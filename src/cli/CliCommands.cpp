@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/ExitStatus.h"
+#include "base/Files.h"
 #include "base/ScopeExit.h"
 #include "cli/CliReport.h"
 #include "cli/FlashProgress.h"
@@ -21,10 +22,6 @@ using Command = CliRequest::Command;
 
 const QString Written = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
-
-QString quoted(const QString& fileName) {
-    return u'"' + QDir::toNativeSeparators(fileName) + u'"';
-}
 
 int fail(CliReport& report, const CliOutcome& outcome) {
     if (!outcome.detail.isEmpty())
@@ -129,7 +126,7 @@ int read(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
         return ExitStatus::InputFile;
     }
     report.value(QStringLiteral("file"), QDir::toNativeSeparators(request.output));
-    report.line(QStringLiteral("Конфигурация сохранена в файл ") + quoted(request.output));
+    report.line(QStringLiteral("Конфигурация сохранена в файл ") + QuotedFileName(request.output));
     return ExitStatus::Success;
 }
 

@@ -73,3 +73,7 @@ qint64 FileSizeOf(const QString& fileName) {
             QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file.errorString()));
     return file.size();
 }
+
+QString QuotedFileName(const QString& fileName) {
+    return u'"' + QDir::toNativeSeparators(fileName) + u'"';
+}

@@ -22,3 +22,5 @@ public:
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
 // Size of the named file in bytes, 0 when it does not exist; EInOutError when it cannot be opened.
 qint64 FileSizeOf(const QString& fileName);
+// The file name as messages show it: in quotation marks, with the platform's separators.
+QString QuotedFileName(const QString& fileName);

@@ -1,6 +1,7 @@
 #include "context/ConfigurationPlan.h"
 
 #include "base/AppError.h"
+#include "base/Files.h"
 #include "config/ConfigurationFile.h"
 #include "config/DefaultConfArchive.h"
 #include "context/ReaderContext.h"
@@ -12,10 +13,6 @@
 
 namespace {
 const QString ImportFailed = QStringLiteral("В процессе импорта конфигурации произошла ошибка");
-
-QString quoted(const QString& fileName) {
-    return u'"' + QDir::toNativeSeparators(fileName) + u'"';
-}
 
 QString valueText(const TQRReader& record, const ConfigProperty& property) {
     return property.kind == ConfigProperty::Kind::Text ? record.*property.text
@@ -45,12 +42,12 @@ Outcome PlanConfigurationFile(const ReaderContext& context, const QString& fileN
 Outcome PlanConfigurationFile(const TQRReader& base, const QString& fileName, ConfigurationPlan& plan) {
     try {
         if (!QFileInfo(fileName).isFile())
-            return Outcome::Warning(FailureKind::Input, QStringLiteral("Файл ") + quoted(fileName) +
+            return Outcome::Warning(FailureKind::Input, QStringLiteral("Файл ") + QuotedFileName(fileName) +
                                                             QStringLiteral(" отсутствует!"));
         if (!PlanConfigurationText(base, ReadConfigurationFile(fileName), plan))
             return Outcome::Error(FailureKind::Input,
                                   QStringLiteral("В процессе чтения конфигурации из файла ") +
-                                      quoted(fileName) + QStringLiteral(" произошла ошибка!"));
+                                      QuotedFileName(fileName) + QStringLiteral(" произошла ошибка!"));
     } catch (const std::exception& e) {
         return Outcome::Error(FailureKind::Input, ImportFailed + QStringLiteral(": ") + ErrorText(e) + u'!');
     }

@@ -186,7 +186,7 @@ bool IsFirmwareImageName(const QString& fileName) {
 }
 
 QString FirmwareImageRefusal(const QString& fileName) {
-    const QString quoted = u'"' + QDir::toNativeSeparators(fileName) + u'"';
+    const QString quoted = QuotedFileName(fileName);
     if (!QFileInfo(fileName).isFile())
         return QStringLiteral("Файл ") + quoted + QStringLiteral(" отсутствует!");
     if (!IsFirmwareImageName(fileName))

@@ -1,6 +1,7 @@
 #include "configfiles/ConfigFilesController.h"
 
 #include "base/AppPaths.h"
+#include "base/Files.h"
 #include "config/ConfigurationFile.h"
 #include "context/ConfigurationPlan.h"
 #include "context/ReaderContext.h"
@@ -28,9 +29,6 @@ const QString DefaultWritten = QStringLiteral("Конфигурация по у�
 const QString DefaultImportFailed =
     QStringLiteral("В процессе чтения конфигурации по умолчанию произошла ошибка!");
 
-QString quoted(const QString& fileName) {
-    return u'"' + QDir::toNativeSeparators(fileName) + u'"';
-}
 } // namespace
 
 TConfigFilesController::TConfigFilesController(ReaderContext& context, TPagesController& pages,
@@ -69,7 +67,8 @@ void TConfigFilesController::bntSaveConfIntoFileClick() {
         return;
     const QString target = ConfigTargetFileName(chosen);
     if (QFileInfo::exists(target) &&
-        AskUser(QStringLiteral("Файл ") + quoted(target) + QStringLiteral(" существует!\r\nЗаменить?"),
+        AskUser(QStringLiteral("Файл ") + QuotedFileName(target) +
+                    QStringLiteral(" существует!\r\nЗаменить?"),
                 QStringLiteral("Подтверждение"), MsgStyle::AskWarning) != MsgResult::Yes)
         return;
     // The main record holds what the reader was last known to hold, writes included.
