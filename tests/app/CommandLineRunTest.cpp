@@ -19,13 +19,6 @@ const QString Differs = "Конфигурация считывателя изм�
 const QString Updated = "Прошивка считывателя успешно обновлена!";
 const QByteArray NewFirmware = "Kavro-QR-VKE-1.1.0";
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 // A firmware image that the virtual reader runs under the given name after the update.
 QByteArray firmwareImage(const QByteArray& name = NewFirmware) {
     return QByteArray(300, '\x5A') + "KVQR-FIRMWARE-NAME:" + name + '\0' + QByteArray(200, '\x17');
@@ -123,7 +116,7 @@ TEST_F(UnattendedRun, FactoryDefaultIsWrittenAndTheWindowClosesWhenAsked) {
 
 TEST_F(UnattendedRun, ConfigurationFileKeepsItsCapitalsAndIsWritten) {
     const QString conf = programPath("Site Configs/Gate A_KavroQRVE.conf");
-    writeFile(conf, R"({"QRRepeatSwipeTime":7,"KeyLight":1})");
+    WriteTestFile(conf, R"({"QRRepeatSwipeTime":7,"KeyLight":1})");
     run({"UploadConfDev=" + conf, "CLOSEAFTEREXECUTE"});
     EXPECT_EQ(texts(), (std::vector<QString>{Differs, LoadedAndWritten}));
     EXPECT_TRUE(wrote(130));
@@ -141,7 +134,7 @@ TEST_F(UnattendedRun, MissingConfigurationFileIsReportedAndTheRunStillCloses) {
 
 TEST_F(UnattendedRun, WithoutAReaderOnlyTheFirmwareRunKeepsTheWindow) {
     installShippedArchive();
-    writeFile(AppPaths::firmwareDir() + "image.bin", firmwareImage());
+    WriteTestFile(AppPaths::firmwareDir() + "image.bin", firmwareImage());
     unlockService();
     reader().linkOpens = false;
     const struct {
@@ -164,7 +157,7 @@ TEST_F(UnattendedRun, WithoutAReaderOnlyTheFirmwareRunKeepsTheWindow) {
 
 TEST_F(UnattendedRun, FirmwareFileOnlyFillsTheFieldWhileTheServicePageIsLocked) {
     const QString image = programPath("Updates/KavroQR-VKE V1.1.BIN");
-    writeFile(image, firmwareImage());
+    WriteTestFile(image, firmwareImage());
     run({"updatefirmwaredev=" + image, "closeafterexecute"});
     EXPECT_EQ(form->firmware().view().edUpdateFileName->text(), image);
     EXPECT_TRUE(reader().frames.empty());
@@ -174,10 +167,10 @@ TEST_F(UnattendedRun, FirmwareFileOnlyFillsTheFieldWhileTheServicePageIsLocked) 
 
 TEST_F(UnattendedRun, UnlockedServicePageUpdatesTheFirmware) {
     const QString image = programPath("Updates/KavroQR-VKE V1.1.BIN");
-    writeFile(image, firmwareImage());
+    WriteTestFile(image, firmwareImage());
     // The folder's first image by name is taken.
-    writeFile(AppPaths::firmwareDir() + "b.bin", firmwareImage("Kavro-QR-VKE-9.9.9"));
-    writeFile(AppPaths::firmwareDir() + "a.BIN", firmwareImage());
+    WriteTestFile(AppPaths::firmwareDir() + "b.bin", firmwareImage("Kavro-QR-VKE-9.9.9"));
+    WriteTestFile(AppPaths::firmwareDir() + "a.BIN", firmwareImage());
     const struct {
         QStringList arguments;
         bool connects;

@@ -31,12 +31,6 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 QJsonObject messageRecord(int style, const QString& title, const QString& text, int result) {
     return {{"kind", "message"}, {"style", style}, {"title", title}, {"text", text}, {"result", result}};
 }
@@ -67,7 +61,7 @@ protected:
 
     // The script for a record file and an answer file with this content.
     std::unique_ptr<ScriptedDialogs> script(const QString& recordFile, const QByteArray& answers) {
-        writeFile(answerFile(), answers);
+        WriteTestFile(answerFile(), answers);
         qputenv("KAVROQR_DIALOGS", recordFile.toUtf8());
         qputenv("KAVROQR_ANSWERS", answerFile().toUtf8());
         return ScriptedDialogs::fromEnvironment();
@@ -89,7 +83,7 @@ protected:
 };
 
 TEST_F(ScriptFromEnvironment, NothingWithoutARecordFile) {
-    writeFile(answerFile(), "no\n");
+    WriteTestFile(answerFile(), "no\n");
     qputenv("KAVROQR_ANSWERS", answerFile().toUtf8());
     qunsetenv("KAVROQR_DIALOGS");
     EXPECT_EQ(ScriptedDialogs::fromEnvironment(), nullptr);
@@ -260,7 +254,7 @@ protected:
 TEST_F(ScriptedPassword, OpensTheDeveloperModeWithoutWritingThePasswordAnywhere) {
     const QString password = "kavro-test-dev";
     SetStoredDigest(TAccess::Developer, PasswordDigest(password));
-    writeFile(work.filePath("answers.txt"), (" " + password + "\n").toUtf8());
+    WriteTestFile(work.filePath("answers.txt"), (" " + password + "\n").toUtf8());
     qputenv("KAVROQR_DIALOGS", work.filePath("dialogs.jsonl").toUtf8());
     qputenv("KAVROQR_ANSWERS", work.filePath("answers.txt").toUtf8());
     script = ScriptedDialogs::fromEnvironment();

@@ -1,6 +1,7 @@
 // The real program in an unattended run, answered by the recording script from its environment.
 #include "maintenance/QtPrint.h"
 #include "support/ProgramCopy.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -13,14 +14,9 @@ const QString Question = "Конфигурация считывателя изм
 
 // Each recorded box as "text = result".
 QStringList recordedBoxes(const QString& path) {
-    QFile file(path);
     QStringList boxes;
-    if (!file.open(QIODevice::ReadOnly))
-        return boxes;
-    for (const QByteArray& line : file.readAll().trimmed().split('\n')) {
-        const QJsonObject box = QJsonDocument::fromJson(line).object();
+    for (const QJsonObject& box : RecordedDialogs(path))
         boxes << box.value("text").toString() + " = " + QString::number(box.value("result").toInt());
-    }
     return boxes;
 }
 } // namespace

@@ -3,6 +3,7 @@
 // recording script.
 #include "base/ExitStatus.h"
 #include "support/ProgramCopy.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,9 @@
 namespace {
 // The texts of the recorded boxes, in order.
 QStringList recordedTexts(const QString& path) {
-    QFile file(path);
     QStringList texts;
-    if (!file.open(QIODevice::ReadOnly))
-        return texts;
-    for (const QByteArray& line : file.readAll().trimmed().split('\n'))
-        texts << QJsonDocument::fromJson(line).object().value("text").toString();
+    for (const QJsonObject& box : RecordedDialogs(path))
+        texts << box.value("text").toString();
     return texts;
 }
 } // namespace

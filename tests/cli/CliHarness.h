@@ -33,14 +33,6 @@ protected:
                                     AppPaths::confDir() + name));
     }
 
-    QString writeFile(const QString& name, const QByteArray& content) {
-        const QString path = programPath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    }
-
     // Forgets what the reader received so far.
     void forgetTraffic() {
         reader().frames.clear();

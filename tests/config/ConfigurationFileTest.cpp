@@ -1,6 +1,8 @@
 #include "config/ConfigurationFile.h"
 #include "base/AppError.h"
 
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,12 +17,6 @@ namespace {
 QByteArray contentOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 TEST(ConfigFileNames, ByCardFamily) {
@@ -52,7 +48,7 @@ protected:
 
 TEST_F(ConfigFileSave, WritesAnsiBytesAndReplacesAnExistingFile) {
     const QString target = path("a.conf");
-    writeFile(target, "old content that is longer than the new one");
+    WriteTestFile(target, "old content that is longer than the new one");
     SaveConfigurationFile(target, QStringLiteral(R"({"ProductKey":"Ж"})"));
     EXPECT_EQ(contentOf(target), QByteArray("{\"ProductKey\":\"\xC6\"}"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.conf"}) << "no temporary file left";
@@ -63,7 +59,7 @@ TEST_F(ConfigFileSave, FailureRaisesAndLeavesWhatWasThere) {
     EXPECT_FALSE(QFile::exists(path("missing/a.conf")));
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.conf"));
-    writeFile(path("folder.conf/inside"), "kept");
+    WriteTestFile(path("folder.conf/inside"), "kept");
     EXPECT_THROW(SaveConfigurationFile(path("folder.conf"), "{}"), EInOutError);
     EXPECT_EQ(contentOf(path("folder.conf/inside")), "kept");
 }
@@ -73,7 +69,7 @@ TEST_F(ConfigFileSave, FailureRaisesAndLeavesWhatWasThere) {
 // user the file being replaced.
 TEST_F(ConfigFileSave, FailedWriteKeepsTheOldFile) {
     const QString target = path("a.conf");
-    writeFile(target, "old");
+    WriteTestFile(target, "old");
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -97,10 +93,10 @@ TEST_F(ConfigFileSave, FailedWriteKeepsTheOldFile) {
 #endif
 
 TEST_F(ConfigFileSave, ReadDecodesAndReportsFailures) {
-    writeFile(path("a.conf"), "\xEF\xBB\xBF{\"ProductKey\":\"x\"}");
+    WriteTestFile(path("a.conf"), "\xEF\xBB\xBF{\"ProductKey\":\"x\"}");
     EXPECT_EQ(ReadConfigurationFile(path("a.conf")), R"({"ProductKey":"x"})");
 
-    writeFile(path("big.conf"), QByteArray(1024 * 1024 + 1, ' '));
+    WriteTestFile(path("big.conf"), QByteArray(1024 * 1024 + 1, ' '));
     const std::pair<QString, QString> failures[] = {
         {path("none.conf"), "не удалось открыть файл \"" + path("none.conf") + "\""},
         {dir.path(), "не удалось открыть файл \"" + dir.path() + "\""},

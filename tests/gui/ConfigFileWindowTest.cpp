@@ -54,14 +54,6 @@ protected:
             const_cast<TQRReader*>(form->QRReader())->FReaderModel = std::uint8_t(family);
     }
 
-    QString writeFile(const QString& name, const QByteArray& content) {
-        const QString path = programPath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
-    }
-
     // The main record's configuration text.
     QString exported() const {
         QString text;

@@ -23,13 +23,6 @@ void pressOn(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
 
 class ReaderState : public PagesHarness {
 protected:
-    QString writeFile(const QString& name, const QByteArray& content) {
-        const QString path = programPath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return QDir::toNativeSeparators(path);
-    }
     // Writes the RS485 address through the device page and forgets the boxes.
     void writeRSAddress(const QString& address) {
         pages().edtRSAddress->setText(address);
@@ -82,7 +75,8 @@ TEST_F(ReaderState, ALoadAfterAPageWriteKeepsWhatTheFileDoesNotCarry) {
     ASSERT_TRUE(fromFile.ImportConfiguration(text));
     fromFile.FWiegandFormat = 34;
     ASSERT_TRUE(fromFile.ExportConfiguration(text));
-    const QString file = writeFile("wiegand34.conf", ConfigurationTextToBytes(text));
+    const QString file =
+        QDir::toNativeSeparators(writeFile("wiegand34.conf", ConfigurationTextToBytes(text)));
     const QByteArray deviceBefore = reader().blocks[131];
 
     dialogs.addAnswer("yes");

@@ -19,12 +19,6 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 class SelfUpdateTest : public TestEnvironment {
 protected:
     void SetUp() override {
@@ -54,9 +48,9 @@ protected:
 
     // The usual settings with the given "enabled" line and stamp line (each with its line end).
     void writeSettings(const QByteArray& enabledLine, const QByteArray& stampLine) {
-        writeFile(settingsFile(), "[autoupdate]\r\n" + enabledLine +
-                                      "DistributionDir=" + distributionDir.path().toUtf8() +
-                                      "\r\nDistributionFileName=KavroQR-setup.exe\r\n" + stampLine);
+        WriteTestFile(settingsFile(), "[autoupdate]\r\n" + enabledLine +
+                                          "DistributionDir=" + distributionDir.path().toUtf8() +
+                                          "\r\nDistributionFileName=KavroQR-setup.exe\r\n" + stampLine);
     }
 
     QString recordedStamp() const {
@@ -101,7 +95,7 @@ TEST_F(SelfUpdateTest, FirstCheckRecordsStampAndInstallerRunsOnlyAfterANewFile) 
         "[autoupdate]\r\nenabled=1\r\nDistributionDir=" + distributionDir.path().toUtf8() +
         "\r\nDistributionFileName=KavroQR-setup.exe\r\n";
     const QByteArray tail = "\r\n[other]\r\nDistributionFileDateChange=keep\r\n";
-    writeFile(settingsFile(), head + section + tail);
+    WriteTestFile(settingsFile(), head + section + tail);
 
     EXPECT_FALSE(selfUpdate().CheckForProgramUpdate());
     EXPECT_EQ(readFile(settingsFile()),
@@ -130,9 +124,9 @@ TEST_F(SelfUpdateTest, FirstCheckRecordsStampAndInstallerRunsOnlyAfterANewFile) 
 TEST_F(SelfUpdateTest, FolderWithOrWithoutTrailingSeparatorNamesTheSameFile) {
     for (const QString& dir : {distributionDir.path(), distributionDir.path() + "/",
                                QDir::toNativeSeparators(distributionDir.path()) + QDir::separator()}) {
-        writeFile(settingsFile(), "[autoupdate]\nenabled=1\nDistributionDir=" + dir.toUtf8() +
-                                      "\nDistributionFileName=KavroQR-setup.exe\n"
-                                      "DistributionFileDateChange=01.01.20 00:00:00\n");
+        WriteTestFile(settingsFile(), "[autoupdate]\nenabled=1\nDistributionDir=" + dir.toUtf8() +
+                                          "\nDistributionFileName=KavroQR-setup.exe\n"
+                                          "DistributionFileDateChange=01.01.20 00:00:00\n");
         started.clear();
         EXPECT_TRUE(selfUpdate().CheckForProgramUpdate()) << dir.toStdString();
         ASSERT_EQ(started.size(), 1u);
@@ -146,7 +140,7 @@ TEST_F(SelfUpdateTest, NoDistributionFileNoUpdate) {
          {QByteArray("[autoupdate]\nenabled=1\nDistributionFileName=KavroQR-setup.exe\n"),
           "[autoupdate]\nenabled=1\n" + dir, "[autoupdate]\nenabled=1\n" + dir + "DistributionFileName=\n",
           "[autoupdate]\nenabled=1\n" + dir + "DistributionFileName=other.exe\n"}) {
-        writeFile(settingsFile(), settings);
+        WriteTestFile(settingsFile(), settings);
         EXPECT_FALSE(selfUpdate().CheckForProgramUpdate()) << settings.constData();
         EXPECT_EQ(readFile(settingsFile()), settings);
     }

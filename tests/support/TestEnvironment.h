@@ -5,6 +5,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "reader/ReaderLink.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,6 +28,12 @@ protected:
     sim::VirtualReader& reader() { return sim::reader(); }
     std::unique_ptr<ReaderLink> inProcessLink() { return std::make_unique<ReaderLink>(sim::linkFunctions()); }
     QString programPath(const QString& relative) const { return programDir.filePath(relative); }
+    // Writes a file into the program folder; its path.
+    QString writeFile(const QString& relative, const QByteArray& content) {
+        const QString path = programPath(relative);
+        WriteTestFile(path, content);
+        return path;
+    }
 
     QTemporaryDir programDir;
     ScriptedDialogs dialogs;
