@@ -1,17 +1,12 @@
 // kavroqr-cli's reader operations on the reader context, the window's own.
+#include "base/Files.h"
 #include "cli/ReaderAccess.h"
 #include "context/ConfigurationPlan.h"
 #include "context/ReaderContext.h"
 #include "reader/ReaderLink.h"
 
-#include <QDir>
-
 namespace {
 using Group = ReaderContext::Group;
-
-const QString ImportFailed = QStringLiteral("В процессе импорта конфигурации произошла ошибка!");
-const QString DefaultImportFailed =
-    QStringLiteral("В процессе чтения конфигурации по умолчанию произошла ошибка!");
 
 CliOutcome fromOutcome(const Outcome& outcome) {
     return {ExitStatus::Of(outcome.kind), outcome.text, QString()};
@@ -63,22 +58,22 @@ public:
         const Outcome read = ReadFactoryDefault(context_, text);
         if (!read) {
             // The window's menu entry is simply disabled then; here the run must say why.
-            const QString why = read.text.isEmpty() ? QStringLiteral("Файл конфигурации по умолчанию \"") +
-                                                          QDir::toNativeSeparators(archive) +
-                                                          QStringLiteral("\" отсутствует!")
-                                                    : read.text;
+            const QString why = read.text.isEmpty()
+                                    ? QStringLiteral("Файл конфигурации по умолчанию ") +
+                                          QuotedFileName(archive) + QStringLiteral(" отсутствует!")
+                                    : read.text;
             return CliOutcome::failure(ExitStatus::Of(read.kind), why);
         }
         ConfigurationPlan plan;
         if (!PlanConfigurationText(record(), text, plan))
-            return CliOutcome::failure(ExitStatus::InputFile, DefaultImportFailed);
+            return CliOutcome::failure(ExitStatus::InputFile, DefaultConfigurationImportFailed);
         prepared = plan.proposed;
         return {};
     }
 
     CliOutcome writeConfiguration(const TQRReader& prepared) override {
         const Outcome written = context_.Write(Group::All, prepared);
-        return written ? CliOutcome() : failedWrite(written, ImportFailed);
+        return written ? CliOutcome() : failedWrite(written, ConfigurationImportFailed + u'!');
     }
 
     CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) override {

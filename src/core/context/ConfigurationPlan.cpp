@@ -6,13 +6,11 @@
 #include "config/DefaultConfArchive.h"
 #include "context/ReaderContext.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <exception>
 
 namespace {
-const QString ImportFailed = QStringLiteral("В процессе импорта конфигурации произошла ошибка");
 
 QString valueText(const TQRReader& record, const ConfigProperty& property) {
     return property.kind == ConfigProperty::Kind::Text ? record.*property.text
@@ -49,7 +47,8 @@ Outcome PlanConfigurationFile(const TQRReader& base, const QString& fileName, Co
                                   QStringLiteral("В процессе чтения конфигурации из файла ") +
                                       QuotedFileName(fileName) + QStringLiteral(" произошла ошибка!"));
     } catch (const std::exception& e) {
-        return Outcome::Error(FailureKind::Input, ImportFailed + QStringLiteral(": ") + ErrorText(e) + u'!');
+        return Outcome::Error(FailureKind::Input,
+                              ConfigurationImportFailed + QStringLiteral(": ") + ErrorText(e) + u'!');
     }
     return Outcome::Success();
 }

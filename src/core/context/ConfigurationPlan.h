@@ -9,6 +9,12 @@
 
 class ReaderContext;
 
+// The failure texts of loads and defaults, for every caller that reports them.
+inline const QString ConfigurationImportFailed =
+    QStringLiteral("В процессе импорта конфигурации произошла ошибка");
+inline const QString DefaultConfigurationImportFailed =
+    QStringLiteral("В процессе чтения конфигурации по умолчанию произошла ошибка!");
+
 // A configuration about to be written: the main record with the values of a configuration
 // text, so that a key the text lacks keeps the reader's value and every setting outside the
 // configuration properties goes back as the reader holds it.

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -24,10 +23,7 @@ using Group = ReaderContext::Group;
 
 const QString ToolTitle = QStringLiteral("Утилита настройки");
 const QString LoadedAndWritten = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
-const QString ImportFailed = QStringLiteral("В процессе импорта конфигурации произошла ошибка");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
-const QString DefaultImportFailed =
-    QStringLiteral("В процессе чтения конфигурации по умолчанию произошла ошибка!");
 
 } // namespace
 
@@ -107,7 +103,7 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
                     ToolTitle, MsgStyle::AskQuestion) != MsgResult::Yes)
             return Outcome::Success();
         if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
-            ShowError(ImportFailed + u'!', QStringLiteral("Ошибка!"));
+            ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
             return written;
         }
         ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
@@ -119,7 +115,7 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
                 ToolTitle, MsgStyle::AskQuestion,
                 changesText(*context_.QRReader(), plan.proposed)) == MsgResult::Yes) {
         if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
-            ShowError(ImportFailed, QStringLiteral("Ошибка!"));
+            ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"));
             return written;
         }
         pages_.FillControlsFromReader(pgAll, true);
@@ -145,13 +141,13 @@ Outcome TConfigFilesController::miLoadDefaultConfClick() {
         return read;
     ConfigurationPlan plan;
     if (!PlanConfigurationText(*record, text, plan)) {
-        ShowError(DefaultImportFailed, QStringLiteral("Ошибка!"));
+        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"));
         return Outcome::Quiet(FailureKind::Input);
     }
     // What the default changed, told once it is in the reader.
     const QString changes = changesText(*record, plan.proposed);
     if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
-        ShowError(ImportFailed + u'!', QStringLiteral("Ошибка!"));
+        ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
         return written;
     }
     pages_.FillControlsFromReader(pgAll, true);
@@ -185,7 +181,7 @@ void TConfigFilesController::btSaveDefaultConfClick() {
     ConfigurationPlan plan;
     if (!PlanConfigurationText(*context_.QRReader(), text, plan)) {
         busy.restore();
-        ShowError(DefaultImportFailed, QStringLiteral("Ошибка!"));
+        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"));
         return;
     }
     const QString changes = changesText(*context_.QRReader(), plan.proposed);
