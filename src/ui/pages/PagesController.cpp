@@ -65,8 +65,9 @@ TPagesController::TPagesController(ReaderContext& context, WindowShell& shell, c
         {Pages->btnReadCard, &TPagesController::btnReadCardClick},
         {Pages->btnWriteCard, &TPagesController::btnWriteCardClick},
     };
-    for (const auto& [button, handler] : commands)
-        connect(button, &QPushButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
+    for (const auto& command : commands)
+        connect(command.first, &QPushButton::clicked, this,
+                Guarded([this, handler = command.second] { (this->*handler)(); }));
 }
 
 ConfigFileButtons TPagesController::configFileButtons() {
