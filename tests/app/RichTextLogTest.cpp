@@ -8,7 +8,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-class RichTextLog : public TestEnvironment {
+class RichTextLogTest : public TestEnvironment {
 protected:
     QString dailyLog() {
         QFile f(programPath("Logs/" + DailyLogFileName(QDate::currentDate())));
@@ -19,11 +19,13 @@ protected:
     }
 };
 
-TEST_F(RichTextLog, AppendsColouredLinesAndMirrorsThemIntoTheDailyLog) {
+TEST_F(RichTextLogTest, AppendsColouredLinesAndMirrorsThemIntoTheDailyLog) {
     ASSERT_TRUE(WriteLogFileLine("раньше"));
     QTextEdit log;
-    AddLogLine(&log, "Отключите считыватель", QColor(109, 109, 109));
-    AddLogLine(&log, "Ошибка", QColor(255, 0, 0));
+    RichTextLog writer(log);
+    writer.add("Отключите считыватель", QColor(109, 109, 109));
+    writer.add("Ошибка", QColor(255, 0, 0));
+    writer.flush();
 
     const QStringList lines = log.toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 2);
@@ -40,32 +42,49 @@ TEST_F(RichTextLog, AppendsColouredLinesAndMirrorsThemIntoTheDailyLog) {
     EXPECT_EQ(file[2], lines[1]);
 }
 
-TEST_F(RichTextLog, WithoutALogNothingIsWritten) {
-    AddLogLine(nullptr, "никуда", Qt::red);
-    EXPECT_FALSE(QFile::exists(programPath("Logs")));
-}
-
-TEST_F(RichTextLog, AnUncreatableLogFolderIsSaidOnScreen) {
+TEST_F(RichTextLogTest, AnUncreatableLogFolderIsSaidOnScreen) {
     QFile blocker(programPath("Logs"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QTextEdit log;
-    AddLogLine(&log, "строка", Qt::gray);
+    RichTextLog writer(log);
+    writer.add("строка", Qt::gray);
     const QStringList lines = log.toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(" > Не могу создать директорию \"" + AppPaths::programDir() + "\""));
 }
 
-// A burst of lines is drawn in one go once the burst pauses: the log does not stay undrawn.
-TEST_F(RichTextLog, ABurstOfLinesIsDrawnOnceItPauses) {
-    QTextEdit log;
-    log.show();
-    for (int i = 0; i < 20; ++i)
-        AddLogLine(&log, QString::number(i), QColor(109, 109, 109));
-    EXPECT_EQ(log.document()->blockCount(), 20);
-    QElapsedTimer waited;
-    waited.start();
-    while (!log.updatesEnabled() && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(log.updatesEnabled());
+// A burst of lines enters the document in one go, once the burst pauses or the log is flushed:
+// the log neither stays undrawn nor loses a line, and the last line is known all along.
+TEST_F(RichTextLogTest, ABurstOfLinesEntersTheDocumentOnceItPausesOrIsFlushed) {
+    for (const bool waitForTheDrawing : {true, false}) {
+        SCOPED_TRACE(waitForTheDrawing ? "drawn" : "flushed");
+        QTextEdit log;
+        log.show();
+        RichTextLog writer(log);
+        for (int i = 0; i < 20; ++i) {
+            writer.add(QString::number(i), QColor(109, 109, 109));
+            EXPECT_TRUE(writer.lastLine().endsWith(" > " + QString::number(i)));
+        }
+        if (waitForTheDrawing) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!log.updatesEnabled() && waited.elapsed() < 2000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_TRUE(log.updatesEnabled());
+        } else {
+            writer.flush();
+        }
+        const QStringList lines = log.toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), 20);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_TRUE(lines[i].endsWith(" > " + QString::number(i))) << lines[i].toStdString();
+        EXPECT_EQ(log.document()->lastBlock().text(), writer.lastLine());
+        // What is cleared is gone, held back or not.
+        writer.add("ещё", Qt::gray);
+        writer.clear();
+        writer.flush();
+        EXPECT_TRUE(log.toPlainText().isEmpty());
+        EXPECT_TRUE(writer.lastLine().isEmpty());
+    }
 }

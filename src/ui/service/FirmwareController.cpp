@@ -26,8 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTextBlock>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -50,11 +48,11 @@ public:
     PageUpdateHost(TServicePage& page, const std::function<void(int)>& sleep, const bool& cancelRequested)
         : page_(page), sleep_(sleep), cancelRequested_(cancelRequested) {}
 
-    void clearLog() override { page_.mUpdateFirmwareLog->clear(); }
+    void clearLog() override { page_.updateLog->clear(); }
     void addLogLine(const QString& text, bool failure) override {
-        AddLogLine(page_.mUpdateFirmwareLog, text, failure ? FailureColour : GreyText);
+        page_.updateLog->add(text, failure ? FailureColour : GreyText);
     }
-    QString lastLogLine() const override { return page_.mUpdateFirmwareLog->document()->lastBlock().text(); }
+    QString lastLogLine() const override { return page_.updateLog->lastLine(); }
     void setProgress(int percent) override {
         // The first progress comes once the reader is back in its bootloader: no more waiting.
         if (!waitOver_) {
@@ -181,7 +179,7 @@ void TFirmwareController::logWhatToDoNext(bool inBootloader) {
             : QStringList{QStringLiteral("Считыватель не появился в режиме обновления."),
                           QStringLiteral("Нажмите \"Обновить прошивку\" и переподключите USB кабель")};
     for (const QString& line : lines)
-        AddLogLine(page_->mUpdateFirmwareLog, line, GreyText);
+        page_->updateLog->add(line, GreyText);
 }
 
 void TFirmwareController::ResetInstruction() {
@@ -216,6 +214,7 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
     setUpdating(true);
     // Whatever the outcome, even an error.
     ScopeExit finally([this] {
+        page_->updateLog->flush();
         page_->pbmUpdateFirmware->setValue(0);
         setUpdating(false);
     });
@@ -225,6 +224,8 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
     PageUpdateHost host(*page_, Sleep, waitCancelRequested_);
     Outcome makerMark;
     const Outcome flashed = context_.Flash(fileName, host, makerMark);
+    // The whole log stands behind the boxes that follow.
+    page_->updateLog->flush();
     if (flashed.kind == FailureKind::Busy)
         return flashed;
     if (flashed) {

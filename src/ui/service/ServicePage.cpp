@@ -102,6 +102,7 @@ void TServicePage::buildContent(QWidget* content) {
     mUpdateFirmwareLog->setReadOnly(true);
     mUpdateFirmwareLog->setLineWrapMode(QTextEdit::NoWrap);
     mUpdateFirmwareLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    updateLog = new RichTextLog(*mUpdateFirmwareLog);
     logLayout->addWidget(mUpdateFirmwareLog, 1);
     pbmUpdateFirmware = new QProgressBar(pnlUpdateFirmwareShowLog);
     pbmUpdateFirmware->setObjectName("pbmUpdateFirmware");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/ReaderPicture.h"
+#include "widgets/RichTextLog.h"
 
 #include <QWidget>
 #include <array>
@@ -28,6 +29,7 @@ public:
     QWidget* pnlUpdateFirmwareStartPage = nullptr;
     QWidget* pnlUpdateFirmwareShowLog = nullptr;
     QTextEdit* mUpdateFirmwareLog = nullptr;
+    RichTextLog* updateLog = nullptr; // writes mUpdateFirmwareLog and the daily log file
     QProgressBar* pbmUpdateFirmware = nullptr;
     // Shown while the update waits for the reader; ends the wait before anything is erased.
     QPushButton* btnCancelWait = nullptr;

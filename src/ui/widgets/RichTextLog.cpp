@@ -7,47 +7,65 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
-namespace {
-void appendColoured(QTextEdit* log, const QString& line, const QColor& color) {
-    QTextCursor cursor(log->document());
-    cursor.movePosition(QTextCursor::End);
-    QTextCharFormat format;
-    format.setForeground(color);
-    if (!log->document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(line, format);
+RichTextLog::RichTextLog(QTextEdit& view) : QObject(&view), view_(view) {
+    // A read-only log has nothing to undo; its edits need not be kept.
+    view_.setUndoRedoEnabled(false);
 }
-} // namespace
 
-void AddLogLine(QTextEdit* log, const QString& text, const QColor& color) {
-    if (!log)
-        return;
+void RichTextLog::add(const QString& text, const QColor& color) {
     const QDateTime now = QDateTime::currentDateTime();
-    // Scrolling lays the whole log out again: a log held back from drawing scrolls once, when
-    // it draws.
-    const auto showLastLine = [log] {
-        if (!log->isVisible())
-            return;
-        log->moveCursor(QTextCursor::End);
-        log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
-        // The caret at the end of a long line must not hide the start of every line.
-        log->horizontalScrollBar()->setValue(log->horizontalScrollBar()->minimum());
-    };
-    const bool drawsNow = ThrottleRepaint(log, showLastLine);
-    appendColoured(log, LogLine(now, text), color);
-    if (drawsNow)
-        showLastLine();
+    heldBack_.push_back({LogLine(now, text), color});
+    if (ThrottleRepaint(&view_, [this] { flush(); }))
+        flush();
     QCoreApplication::processEvents();
     // The day's file gets the same line appended; earlier lines of the day stay.
     if (!QDir().mkpath(AppPaths::logDir())) {
-        appendColoured(log,
-                       LogTimeStamp(QDateTime::currentDateTime()) + " > Не могу создать директорию \"" +
-                           AppPaths::programDir() + "\"",
-                       log->textColor());
+        heldBack_.push_back({LogTimeStamp(QDateTime::currentDateTime()) + " > Не могу создать директорию \"" +
+                                 AppPaths::programDir() + "\"",
+                             view_.textColor()});
+        if (view_.updatesEnabled())
+            flush();
         return;
     }
     WriteLogFileLine(text, now);
+}
+
+QString RichTextLog::lastLine() const {
+    return heldBack_.empty() ? view_.document()->lastBlock().text() : heldBack_.back().text;
+}
+
+void RichTextLog::clear() {
+    heldBack_.clear();
+    view_.clear();
+}
+
+void RichTextLog::flush() {
+    if (heldBack_.empty())
+        return;
+    QTextCursor cursor(view_.document());
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    for (const Line& line : heldBack_) {
+        QTextCharFormat format;
+        format.setForeground(line.color);
+        if (!view_.document()->isEmpty())
+            cursor.insertBlock();
+        cursor.insertText(line.text, format);
+    }
+    cursor.endEditBlock();
+    heldBack_.clear();
+    showLastLine();
+}
+
+void RichTextLog::showLastLine() {
+    if (!view_.isVisible())
+        return;
+    view_.moveCursor(QTextCursor::End);
+    view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->maximum());
+    // The caret at the end of a long line must not hide the start of every line.
+    view_.horizontalScrollBar()->setValue(view_.horizontalScrollBar()->minimum());
 }

@@ -1,10 +1,35 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QString>
+#include <vector>
 
 class QTextEdit;
 
-// Appends one time-stamped line in the given colour to an on-screen log and mirrors the line
-// into the daily log file. An absent log does nothing.
-void AddLogLine(QTextEdit* log, const QString& text, const QColor& color);
+// An on-screen log of time-stamped, coloured lines, each mirrored into the daily log file.
+// A burst of lines (an update writes about a hundred within milliseconds) enters the document
+// together when the log next draws: laying the document out once per line cost more than the
+// whole flash. Pending messages are still processed after every line.
+class RichTextLog : public QObject {
+public:
+    // Belongs to the view it writes to.
+    explicit RichTextLog(QTextEdit& view);
+
+    void add(const QString& text, const QColor& color);
+    // The last line added, even one not yet in the document.
+    QString lastLine() const;
+    void clear();
+    // Lines held back enter the document now, and the log shows the last of them.
+    void flush();
+
+private:
+    struct Line {
+        QString text;
+        QColor color;
+    };
+    void showLastLine();
+
+    QTextEdit& view_;
+    std::vector<Line> heldBack_;
+};
