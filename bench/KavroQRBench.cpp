@@ -9,10 +9,12 @@
 #include "about/AboutController.h"
 #include "base/AppPaths.h"
 #include "base/Processes.h"
+#include "context/ReaderContext.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "service/FirmwareController.h"
+#include "service/PageUpdateHost.h"
 #include "service/ServicePage.h"
 #include "shell/MainForm.h"
 #include "shell/QtDialogs.h"
@@ -111,6 +113,18 @@ std::unique_ptr<TMainForm> serviceWindow() {
     return form;
 }
 
+// The update procedure on the service page's log and progress bar, as the click runs it.
+void hostFlash(TMainForm& form, const QString& fileName) {
+    freshReader();
+    const bool notCancelled = false;
+    PageUpdateHost host(form.firmware().view(), form.firmware().Sleep, notCancelled);
+    Outcome makerMark;
+    if (!form.context().Flash(fileName, host, makerMark))
+        std::abort();
+    form.firmware().view().updateLog->flush();
+}
+
+// The whole click: the page's state before and after, the boxes and the disconnected window.
 void pageFlash(TMainForm& form, const QString& fileName) {
     freshReader();
     form.firmware().SetUpdateFileName(fileName);
@@ -132,7 +146,9 @@ int ratios(int repetitions, const QString& folder) {
     {
         auto form = serviceWindow();
         compare(
-            "flash", repetitions, [&] { pageFlash(*form, image); }, [&] { bareFlash(link, bare); });
+            "flash", repetitions, [&] { hostFlash(*form, image); }, [&] { bareFlash(link, bare); });
+        compare(
+            "click", repetitions, [&] { pageFlash(*form, image); }, [&] { bareFlash(link, bare); });
     }
 
     // Each start-up is a process of its own, from its start until its window is shown.

@@ -10,14 +10,11 @@
 #include "dialogs/Report.h"
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/ShortPath.h"
+#include "service/PageUpdateHost.h"
 #include "shell/Guarded.h"
 #include "shell/WindowShell.h"
 #include "widgets/BusyCursor.h"
-#include "widgets/RepaintThrottle.h"
-#include "widgets/RichTextLog.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -30,10 +27,6 @@
 
 namespace {
 const QString UpdateFileFilter = QStringLiteral("Файлы обновления прошивки|*.bin");
-// The log's colours: grey text as the Windows palette has it (other platforms' disabled-text
-// greys are too light to read on white), failures in red.
-const QColor GreyText(109, 109, 109);
-const QColor FailureColour(255, 0, 0);
 
 // Waits while the window goes on processing its messages.
 void ResponsiveSleep(int milliseconds) {
@@ -41,47 +34,6 @@ void ResponsiveSleep(int milliseconds) {
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-// The update procedure on the page's log and progress bar.
-class PageUpdateHost : public FirmwareUpdateHost {
-public:
-    PageUpdateHost(TServicePage& page, const std::function<void(int)>& sleep, const bool& cancelRequested)
-        : page_(page), sleep_(sleep), cancelRequested_(cancelRequested) {}
-
-    void clearLog() override { page_.updateLog->clear(); }
-    void addLogLine(const QString& text, bool failure) override {
-        page_.updateLog->add(text, failure ? FailureColour : GreyText);
-    }
-    QString lastLogLine() const override { return page_.updateLog->lastLine(); }
-    void setProgress(int percent) override {
-        // The first progress comes once the reader is back in its bootloader: no more waiting.
-        if (!waitOver_) {
-            waitOver_ = true;
-            page_.endWait();
-        }
-        ThrottleRepaint(page_.pbmUpdateFirmware);
-        page_.pbmUpdateFirmware->setValue(percent);
-    }
-    std::uint32_t tickCount() override { return std::uint32_t(QDeadlineTimer::current().deadline()); }
-    void sleep(int milliseconds) override { sleep_(milliseconds); }
-    void processEvents() override { QCoreApplication::processEvents(); }
-    bool waitCancelled(int millisecondsLeft) override {
-        if (cancelRequested_) {
-            page_.endWait();
-            return true;
-        }
-        page_.showWait((millisecondsLeft + 999) / 1000);
-        return false;
-    }
-    // The reader reached its bootloader: a failure from here on leaves it waiting there.
-    bool waitOver() const { return waitOver_; }
-
-private:
-    TServicePage& page_;
-    const std::function<void(int)>& sleep_;
-    const bool& cancelRequested_;
-    bool waitOver_ = false;
-};
 } // namespace
 
 TFirmwareController::TFirmwareController(ReaderContext& context, WindowShell& shell, QWidget* content,
@@ -179,7 +131,7 @@ void TFirmwareController::logWhatToDoNext(bool inBootloader) {
             : QStringList{QStringLiteral("Считыватель не появился в режиме обновления."),
                           QStringLiteral("Нажмите \"Обновить прошивку\" и переподключите USB кабель")};
     for (const QString& line : lines)
-        page_->updateLog->add(line, GreyText);
+        page_->updateLog->add(line, PageUpdateHost::GreyText);
 }
 
 void TFirmwareController::ResetInstruction() {
