@@ -1,6 +1,7 @@
 #include "service/ServicePage.h"
 
 #include "widgets/ButtonPadding.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,9 +83,8 @@ void TServicePage::buildContent(QWidget* content) {
     startLayout->setContentsMargins(14, 14, 14, 14);
     // The text keeps its own line breaks; the label wants them without the carriage return.
     auto* instruction =
-        new QLabel(QString(InstructionText).replace("\r\n", "\n"), pnlUpdateFirmwareStartPage);
+        new WrappedLabel(QString(InstructionText).replace("\r\n", "\n"), pnlUpdateFirmwareStartPage);
     instruction->setObjectName("lbUpdateFirmwareInstruction");
-    instruction->setWordWrap(true);
     instruction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     startLayout->addWidget(instruction);
     startLayout->addStretch(1);

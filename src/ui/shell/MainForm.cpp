@@ -18,6 +18,7 @@
 #include "widgets/HorizontalTabStyle.h"
 #include "widgets/LinkIcons.h"
 #include "widgets/ReaderPicture.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,8 +37,7 @@ const QString CaptionPrefix = QStringLiteral("Утилита настройки 
 constexpr int PanelWidth = 150;
 
 QLabel* panelTitle(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    auto* label = new WrappedLabel(text, parent);
     label->setAlignment(Qt::AlignHCenter);
     QFont font = label->font();
     font.setBold(true);
@@ -186,10 +186,9 @@ QWidget* TMainForm::buildStartPage() {
     heading->setFont(font);
     layout->addWidget(heading);
 
-    lbProgramLine = new QLabel(page);
+    lbProgramLine = new WrappedLabel(QString(), page);
     lbProgramLine->setObjectName("lbProgramLine");
     lbProgramLine->setAlignment(Qt::AlignCenter);
-    lbProgramLine->setWordWrap(true);
     // The four model names stay on one line beside the wider developer tabs too.
     QFont lineFont = lbProgramLine->font();
     lineFont.setPointSizeF(lineFont.pointSizeF() * 0.92);
