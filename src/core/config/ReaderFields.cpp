@@ -121,6 +121,20 @@ bool offered(const SettableField& field, int value) {
 }
 } // namespace
 
+namespace ReaderChoices {
+const std::span<const ValueChoice> OffOn = ::OffOn, KeyLight = ::KeyLight, Bauds = ::Bauds, Orders = ::Orders,
+                                   Reports = ::Reports, Priorities = ::Priorities,
+                                   WiegandFormats = ::WiegandFormats, QRModes = ::QRModes,
+                                   RepeatPauses = ::RepeatPauses;
+} // namespace ReaderChoices
+
+QStringList ChoiceTexts(std::span<const ValueChoice> choices) {
+    QStringList texts;
+    for (const ValueChoice& choice : choices)
+        texts << QString::fromUtf8(choice.text);
+    return texts;
+}
+
 std::span<const ReaderField> ReaderBlockFields() {
     return BlockFields;
 }

@@ -33,6 +33,14 @@ struct ValueChoice {
     const char* text;
 };
 
+// The items of the pages' lists. A list without codes takes the item's position as its value.
+namespace ReaderChoices {
+extern const std::span<const ValueChoice> OffOn, KeyLight, Bauds, Orders, Reports, Priorities, WiegandFormats,
+    QRModes, RepeatPauses;
+}
+// The items' texts, in order.
+QStringList ChoiceTexts(std::span<const ValueChoice> choices);
+
 // A value the pages edit. Without choices it is a number in low..high.
 struct SettableField {
     const char* name;

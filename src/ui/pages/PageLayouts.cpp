@@ -1,5 +1,6 @@
 // How the parameter pages are laid out: every page is a column of frames, each frame a grid of
 // label, field and unit, so labels and fields line up across the frames of a page.
+#include "config/ReaderFields.h"
 #include "pages/ParameterPages.h"
 #include "widgets/ButtonPadding.h"
 #include "widgets/LowerBoundSpinBox.h"
@@ -29,10 +30,11 @@ constexpr int ShortField = 80;
 constexpr int ButtonWidth = 110;
 constexpr int RowSpacing = 7;
 
-const QStringList OffOn = {"Выкл", "Вкл"};
-const QStringList KeyLightItems = {"Выкл", "5 секунд"};
-const QStringList OrderItems = {"Прямой", "Перевернутый"};
-const QStringList ReportItems = {"UID", "Содержимое"};
+// The lists' items are the core's, which kavroqr-cli's set takes too.
+const QStringList OffOn = ChoiceTexts(ReaderChoices::OffOn);
+const QStringList KeyLightItems = ChoiceTexts(ReaderChoices::KeyLight);
+const QStringList OrderItems = ChoiceTexts(ReaderChoices::Orders);
+const QStringList ReportItems = ChoiceTexts(ReaderChoices::Reports);
 
 const QString PulseNote =
     QStringLiteral("Для настройки считывателя под сторонние контроллеры смотрите документацию "
@@ -287,7 +289,7 @@ void TParameterPages::buildDevicePage(QWidget* content) {
     QGroupBox* settings = makeFrame("gbConnection", "  Настройки подключения  ", tag, content);
     FormGrid rows(settings, labels);
     edtRSAddress = makeText("edtRSAddress", settings);
-    cmbBaud = makeList("cmbBaud", {"115200", "57600", "38400", "19200", "9600"}, settings);
+    cmbBaud = makeList("cmbBaud", ChoiceTexts(ReaderChoices::Bauds), settings);
     cmbHIDKeyboard = makeList("cmbHIDKeyboard", OffOn, settings);
     cmbRSFuncSwitch = makeList("cmbRSFuncSwitch", OffOn, settings);
     cmbRSAutoUpload = makeList("cmbRSAutoUpload", OffOn, settings);
@@ -356,10 +358,7 @@ void TParameterPages::buildWiegandPage(QWidget* content) {
     cmbOperatingMode->setMinimumWidth(0);
     cmbOperatingMode->setMaximumWidth(QWIDGETSIZE_MAX);
     cmbOperatingMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QStringList pauses;
-    for (int ms = 0; ms <= 5000; ms += 500)
-        pauses << QStringLiteral("%1 мс").arg(ms);
-    cmbRepeatSwipeTime = makeList("cmbRepeatSwipeTime", pauses, qr);
+    cmbRepeatSwipeTime = makeList("cmbRepeatSwipeTime", ChoiceTexts(ReaderChoices::RepeatPauses), qr);
     qrRows.add(makeLabel("Режим QR-кода:", qtag, qr), cmbOperatingMode);
     QLabel* repeat = makeLabel("Повторное считывание:", qtag, qr);
     repeat->setToolTip("Минимальный интервал времени для распознавания одного и того же QR-кода дважды");
@@ -441,7 +440,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
     cardRow(1, 0, cbMFCard, cmbMFCard, "cbMFCard", "cmbMFCard", "MF карта");
     cardRow(0, 3, cbIDCard, cmbIDCard, "cbIDCard", "cmbIDCard", "ID карта");
     cardRow(1, 3, cbAplusCard, cmbAplusCard, "cbAplusCard", "cmbAplusCard", "Aplus карта");
-    cmbPriorChoice = makeList("cmbPriorChoice", {"Приоритет CPU", "Приоритет MF"}, frame);
+    cmbPriorChoice = makeList("cmbPriorChoice", ChoiceTexts(ReaderChoices::Priorities), frame);
     // Its items are longer than the report lists'; it may reach into the gap beside them.
     cmbPriorChoice->setMinimumWidth(0);
     cmbPriorChoice->setMaximumWidth(QWIDGETSIZE_MAX);

@@ -1,6 +1,7 @@
 #include "pages/ParameterPages.h"
 
 #include "base/AppError.h"
+#include "config/ReaderFields.h"
 #include "pages/PageValues.h"
 #include "reader/HexText.h"
 #include "shell/Guarded.h"
@@ -10,32 +11,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 const char* const TParameterPages::SnapshotProperty = "snapshot";
 
 namespace {
-// The lists whose items carry codes, with their items; the Wiegand formats depend on the mode.
-struct CodedItem {
-    const char* text;
-    int code;
-};
-const std::vector<CodedItem> OperatingModes = {
-    {"Не зашифрован/QR-код/Штрих-код", 0}, {"Чили", 4}, {"Аргентина", 5}};
-const std::vector<int> DeveloperWiegandFormats = {26, 34, 42, 44, 50, 58, 66};
+// The lists whose items carry codes take their items from the core's table; the simple mode
+// offers three of the Wiegand formats.
 const std::vector<int> SimpleWiegandFormats = {26, 34, 44};
 
-void fillCoded(QComboBox* list, const std::vector<CodedItem>& items) {
+void fillCoded(QComboBox* list, std::span<const ValueChoice> items, const std::vector<int>& only = {}) {
     const QSignalBlocker quiet(list);
     list->clear();
-    for (const CodedItem& item : items)
-        list->addItem(QString::fromUtf8(item.text), item.code);
+    for (const ValueChoice& item : items)
+        if (only.empty() || std::find(only.begin(), only.end(), item.value) != only.end())
+            list->addItem(QString::fromUtf8(item.text), item.value);
     list->setCurrentIndex(-1);
 }
 
-void fillNumbered(QComboBox* list, int first, int last) {
+// The numbers a settable value takes, each its own code.
+void fillNumbered(QComboBox* list, const char* settable) {
+    const SettableField& field = *FindSettableField(QLatin1String(settable));
     const QSignalBlocker quiet(list);
     list->clear();
-    for (int code = first; code <= last; ++code)
+    for (int code = field.low; code <= field.high; ++code)
         list->addItem(QString::number(code), code);
     list->setCurrentIndex(-1);
 }
@@ -164,20 +163,16 @@ void TParameterPages::connectChangeHandlers() {
 }
 
 void TParameterPages::rebuildCodedLists(TModeView mode) {
-    fillCoded(cmbOperatingMode, OperatingModes);
-    for (QComboBox* list : {cmbWiegandFormat, cmbWiegandFormat2}) {
-        const QSignalBlocker quiet(list);
-        list->clear();
-        for (int bits : mode == modeDeveloper ? DeveloperWiegandFormats : SimpleWiegandFormats)
-            list->addItem("Wiegand " + QString::number(bits), bits);
-        list->setCurrentIndex(-1);
-    }
-    fillNumbered(cmbContentSartbyte, 0, 15);
-    fillNumbered(cmbContentLength, 1, 16);
-    fillNumbered(cmbFourByteCardSartbyte, 0, 3);
-    fillNumbered(cmbFourByteCardLength, 1, 4);
-    fillNumbered(cmbEightByteCardSartbyte, 0, 7);
-    fillNumbered(cmbEightByteCardLength, 1, 8);
+    fillCoded(cmbOperatingMode, ReaderChoices::QRModes);
+    for (QComboBox* list : {cmbWiegandFormat, cmbWiegandFormat2})
+        fillCoded(list, ReaderChoices::WiegandFormats,
+                  mode == modeDeveloper ? std::vector<int>{} : SimpleWiegandFormats);
+    fillNumbered(cmbContentSartbyte, "ContentSartbyte");
+    fillNumbered(cmbContentLength, "ContentLength");
+    fillNumbered(cmbFourByteCardSartbyte, "FourByteCardSartbyte");
+    fillNumbered(cmbFourByteCardLength, "FourByteCardLength");
+    fillNumbered(cmbEightByteCardSartbyte, "EightByteCardSartbyte");
+    fillNumbered(cmbEightByteCardLength, "EightByteCardLength");
 }
 
 void TParameterPages::forgetDeviceSnapshots() {
