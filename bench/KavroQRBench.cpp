@@ -1,6 +1,8 @@
 // Benchmarks that print ratios measured in one run: each measure and its baseline run
 // interleaved, several repetitions, minimum and median of the ratio.
-//     kavroqr_bench [repetitions]   flash, start-up and connect ratios, then the peak memory
+//     kavroqr_bench [repetitions]   flash (through the service page's host, through a host that only
+//                                   keeps the daily log, and the whole click), start-up and connect
+//                                   ratios, then the peak memory
 // Start-up and memory run in child processes of the same executable, each started afresh:
 //     kavroqr_bench program-start | window-start
 //     kavroqr_bench_memory memory <image>   (the same program counting its heap)
@@ -13,6 +15,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "firmware/FirmwareUpdate.h"
+#include "log/DailyLog.h"
 #include "service/FirmwareController.h"
 #include "service/PageUpdateHost.h"
 #include "service/ServicePage.h"
@@ -124,6 +127,35 @@ void hostFlash(TMainForm& form, const QString& fileName) {
     form.firmware().view().updateLog->flush();
 }
 
+// What every update must do beside the library calls, without a screen: read the image, and
+// for each log line take the time, process pending messages and append the line to the daily
+// log file. No host can be faster; the page's figure is judged against it.
+class LogFileOnlyHost : public FirmwareUpdateHost {
+public:
+    void clearLog() override { last_.clear(); }
+    void addLogLine(const QString& text, bool) override {
+        last_ = text;
+        QApplication::processEvents();
+        WriteLogFileLine(text);
+    }
+    QString lastLogLine() const override { return last_; }
+    void setProgress(int) override {}
+    std::uint32_t tickCount() override { return 0; }
+    void sleep(int) override { QApplication::processEvents(); }
+    void processEvents() override { QApplication::processEvents(); }
+
+private:
+    QString last_;
+};
+
+void floorFlash(TMainForm& form, const QString& fileName) {
+    freshReader();
+    LogFileOnlyHost host;
+    Outcome makerMark;
+    if (!form.context().Flash(fileName, host, makerMark))
+        std::abort();
+}
+
 // The whole click: the page's state before and after, the boxes and the disconnected window.
 void pageFlash(TMainForm& form, const QString& fileName) {
     freshReader();
@@ -147,6 +179,8 @@ int ratios(int repetitions, const QString& folder) {
         auto form = serviceWindow();
         compare(
             "flash", repetitions, [&] { hostFlash(*form, image); }, [&] { bareFlash(link, bare); });
+        compare(
+            "floor", repetitions, [&] { floorFlash(*form, image); }, [&] { bareFlash(link, bare); });
         compare(
             "click", repetitions, [&] { pageFlash(*form, image); }, [&] { bareFlash(link, bare); });
     }
