@@ -208,6 +208,44 @@ TEST_F(ServicePage, ASuccessfulUpdateKeepsTheWindowLockedThenReturnsToTheDisconn
     EXPECT_TRUE(logged.contains(" > Записано 130 байт\r\n"));
 }
 
+// The log's last lines stand in the document when a box appears over it, even those written
+// within the last drawing interval: the technician reads the box against the whole log.
+TEST_F(ServicePage, EveryBoxOfAnUpdateAppearsOverTheWholeLog) {
+    class LogSeenByTheBoxes : public ScriptedDialogs {
+    public:
+        explicit LogSeenByTheBoxes(const QTextEdit& log) : log_(log) {}
+        int showMessage(const QString& text, const QString& title, int style,
+                        const QString& details) override {
+            lastLines << log_.document()->lastBlock().text();
+            return ScriptedDialogs::showMessage(text, title, style, details);
+        }
+        QStringList lastLines;
+
+    private:
+        const QTextEdit& log_;
+    };
+    const struct {
+        const char* name;
+        int eraseResult;
+        const char* lastLine;
+    } cases[] = {
+        {"flashed", 0, " ms"},
+        {"failed", -13, " > Подключите USB кабель и снова нажмите \"Обновить прошивку\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetFakeBootloader();
+        fake().results["EarseFlashApp"] = c.eraseResult;
+        LogSeenByTheBoxes boxes(*page->mUpdateFirmwareLog);
+        Dialogs::install(&boxes);
+        update(writeFile("new.bin", 130));
+        Dialogs::install(&dialogs);
+        ASSERT_FALSE(boxes.lastLines.isEmpty());
+        for (const QString& line : boxes.lastLines)
+            EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.lastLine))) << line.toStdString();
+    }
+}
+
 TEST_F(ServicePage, AFailedUpdateShowsItsErrorAndKeepsTheLogInFront) {
     fake().results["EarseFlashApp"] = -13;
     const QString file = writeFile("new.bin", 130);

@@ -176,10 +176,12 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
     PageUpdateHost host(*page_, Sleep, waitCancelRequested_);
     Outcome makerMark;
     const Outcome flashed = context_.Flash(fileName, host, makerMark);
-    // The whole log stands behind the boxes that follow.
-    page_->updateLog->flush();
     if (flashed.kind == FailureKind::Busy)
         return flashed;
+    if (flashed.kind == FailureKind::Reader)
+        logWhatToDoNext(host.waitOver());
+    // The whole log stands behind the boxes that follow.
+    page_->updateLog->flush();
     if (flashed) {
         // Keeps the freshly flashed reader admissible; its own boxes report a failure.
         Reported(makerMark);
@@ -187,8 +189,6 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
         shell_.SetDisconnectedState();
         return makerMark;
     }
-    if (flashed.kind == FailureKind::Reader)
-        logWhatToDoNext(host.waitOver());
     Reported(flashed);
     // The reader has left its application (unless the image itself could not be used): a window
     // that was connected must not look it.
