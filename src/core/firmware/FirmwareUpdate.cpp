@@ -134,10 +134,13 @@ private:
         const qint64 size = image.size();
         qint64 offset = 0;
         int lastPercentage = 0;
+        // One transfer buffer for every chunk, holding the chunk's bytes and zeros after them as
+        // a fresh one would; the library reads only the chunk's length of it.
+        std::array<std::uint8_t, 255> buffer{};
         while (offset < size) {
             const auto chunk = std::uint8_t(std::min<qint64>(ChunkLength, size - offset));
-            std::array<std::uint8_t, 255> buffer{};
             std::copy_n(image.constData() + offset, chunk, buffer.begin());
+            std::fill(buffer.begin() + chunk, buffer.begin() + ChunkLength, std::uint8_t(0));
             if (!succeeded(link_.WriteFlash(0, std::int32_t(offset), buffer.data(), chunk), WriteFailure))
                 return false;
             offset += chunk;
