@@ -37,5 +37,9 @@ bool WriteLogFileLine(const QString& text) {
 }
 
 bool WriteLogFileLine(const QString& text, const QDateTime& when) {
-    return AppendLine(AppPaths::logDir() + DailyLogFileName(when.date()), EncodeLogText(LogLine(when, text)));
+    return AppendLogFileLine(LogLine(when, text), when.date());
+}
+
+bool AppendLogFileLine(const QString& line, const QDate& day) {
+    return AppendLine(AppPaths::logDir() + DailyLogFileName(day), EncodeLogText(line));
 }

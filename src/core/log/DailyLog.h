@@ -16,3 +16,5 @@ QString DecodeLogText(const QByteArray& bytes);
 // opened or written raises EInOutError.
 bool WriteLogFileLine(const QString& text);
 bool WriteLogFileLine(const QString& text, const QDateTime& when);
+// The same for a line already made by LogLine, into the file of the given day.
+bool AppendLogFileLine(const QString& line, const QDate& day);

@@ -18,7 +18,8 @@ RichTextLog::RichTextLog(QTextEdit& view) : QObject(&view), view_(view) {
 
 void RichTextLog::add(const QString& text, const QColor& color) {
     const QDateTime now = QDateTime::currentDateTime();
-    heldBack_.push_back({LogLine(now, text), color});
+    const QString line = LogLine(now, text);
+    heldBack_.push_back({line, color});
     if (ThrottleRepaint(&view_, [this] { flush(); }))
         flush();
     QCoreApplication::processEvents();
@@ -31,7 +32,7 @@ void RichTextLog::add(const QString& text, const QColor& color) {
             flush();
         return;
     }
-    WriteLogFileLine(text, now);
+    AppendLogFileLine(line, now.date());
 }
 
 QString RichTextLog::lastLine() const {
