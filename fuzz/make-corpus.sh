@@ -16,6 +16,7 @@ for t in configuration_text configuration_file; do
     cp data/defaults/default_KavroQRE.json data/defaults/default_KavroQRM.json "$out/$t/"
     seed $t duplicates '{"Baud":1,"baud":"2","ProductKey":12,"X":[1,{"a":null}]}'
     seed $t bom '\xef\xbb\xbf{"ProductKey":"\xd0\x9a\xd0\xbb"}'
+    seed $t key-bom '\xef\xbb\xbf{"ProductKey":"\xef\xbb\xbf\xef\xbb\xbfkey"}'
 done
 
 mkdir -p "$out/default_archive"

@@ -152,16 +152,20 @@ TEST(ExportConfiguration, EscapesProductKeyAndWritesPlainNumbers) {
 }
 
 TEST(ConfigurationText, ExportThenImportGivesAnEqualRecord) {
-    TQRReader source = baseline();
-    source.FProductKey = QStringLiteral("Q\"R\\");
-    QString text;
-    ASSERT_TRUE(source.ExportConfiguration(text));
+    // Escapes, and byte order marks at the start of the key, which a decoder likes to drop.
+    for (const QString& key : {QStringLiteral("Q\"R\\"), QStringLiteral("\uFEFF\uFEFFkey\uFEFF")}) {
+        SCOPED_TRACE(key.toStdString());
+        TQRReader source = baseline();
+        source.FProductKey = key;
+        QString text;
+        ASSERT_TRUE(source.ExportConfiguration(text));
 
-    TQRReader copy;
-    ASSERT_TRUE(copy.ImportConfiguration(text));
-    for (const ConfigProperty& p : ConfigurationProperties())
-        EXPECT_EQ(valueOf(copy, p), valueOf(source, p)) << p.name;
-    EXPECT_TRUE(copy.Compare(&source));
+        TQRReader copy;
+        ASSERT_TRUE(copy.ImportConfiguration(text));
+        for (const ConfigProperty& p : ConfigurationProperties())
+            EXPECT_EQ(valueOf(copy, p), valueOf(source, p)) << p.name;
+        EXPECT_TRUE(copy.Compare(&source));
+    }
 }
 
 TEST(ConfigurationTextStorage, UsesTheAnsiCodePage) {

@@ -10,6 +10,7 @@
 #include "base/AnsiCodePage.h"
 #include "config/QRReader.h"
 
+#include <QStringDecoder>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -33,6 +34,13 @@ struct Member {
     std::variant<Number, QString> value;
 };
 
+// Every character of a JSON string, a leading U+FEFF included: QString::fromStdString drops a
+// byte order mark at the start, so a product key beginning with one lost it at every import.
+QString fromJsonString(const std::string& s) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(s.data(), qsizetype(s.size())));
+}
+
 std::optional<std::int32_t> fitInt32(long double v) {
     if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
@@ -54,7 +62,7 @@ public:
             return add(Number{});
         return add(Number{fitInt32(std::trunc(v))});
     }
-    bool string(string_t& v) override { return add(QString::fromStdString(v)); }
+    bool string(string_t& v) override { return add(fromJsonString(v)); }
     bool binary(binary_t&) override { return true; }
     bool start_object(std::size_t) override {
         if (depth_ == 0)
@@ -64,7 +72,7 @@ public:
     }
     bool key(string_t& k) override {
         if (depth_ == 1)
-            key_ = QString::fromStdString(k);
+            key_ = fromJsonString(k);
         return true;
     }
     bool end_object() override {
