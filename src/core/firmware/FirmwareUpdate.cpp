@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 using namespace FirmwareUpdate;
 
@@ -139,8 +140,14 @@ private:
         std::array<std::uint8_t, 255> buffer{};
         while (offset < size) {
             const auto chunk = std::uint8_t(std::min<qint64>(ChunkLength, size - offset));
-            std::copy_n(image.constData() + offset, chunk, buffer.begin());
-            std::fill(buffer.begin() + chunk, buffer.begin() + ChunkLength, std::uint8_t(0));
+            // A whole chunk is a copy of fixed length, which the compiler turns into a few moves
+            // instead of a loop over bytes (that loop alone took as long as the reader's calls).
+            if (chunk == ChunkLength) {
+                std::memcpy(buffer.data(), image.constData() + offset, ChunkLength);
+            } else {
+                std::memcpy(buffer.data(), image.constData() + offset, chunk);
+                std::fill(buffer.begin() + chunk, buffer.begin() + ChunkLength, std::uint8_t(0));
+            }
             if (!succeeded(link_.WriteFlash(0, std::int32_t(offset), buffer.data(), chunk), WriteFailure))
                 return false;
             offset += chunk;
