@@ -5,7 +5,6 @@
 #include "widgets/RepaintThrottle.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,6 +13,11 @@
 RichTextLog::RichTextLog(QTextEdit& view) : QObject(&view), view_(view) {
     // A read-only log has nothing to undo; its edits need not be kept.
     view_.setUndoRedoEnabled(false);
+    // Cyrillic and Latin lines need no shaping to be legible; without it a line is laid out in a
+    // fraction of the time (shaping was most of what an update's log cost).
+    QFont font = view_.font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    view_.setFont(font);
 }
 
 void RichTextLog::add(const QString& text, const QColor& color) {
@@ -23,16 +27,15 @@ void RichTextLog::add(const QString& text, const QColor& color) {
     if (ThrottleRepaint(&view_, [this] { flush(); }))
         flush();
     QCoreApplication::processEvents();
-    // The day's file gets the same line appended; earlier lines of the day stay.
-    if (!QDir().mkpath(AppPaths::logDir())) {
+    // The day's file gets the same line appended; earlier lines of the day stay. The append makes
+    // a missing folder and says when it cannot.
+    if (!AppendLogFileLine(line, now.date())) {
         heldBack_.push_back({LogTimeStamp(QDateTime::currentDateTime()) + " > Не могу создать директорию \"" +
                                  AppPaths::programDir() + "\"",
                              view_.textColor()});
         if (view_.updatesEnabled())
             flush();
-        return;
     }
-    AppendLogFileLine(line, now.date());
 }
 
 QString RichTextLog::lastLine() const {
