@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -221,6 +222,14 @@ int ratios(int repetitions, const QString& folder) {
     return child.waitForFinished(600000) && child.exitCode() == 0 ? 0 : 1;
 }
 
+// Start-up ends with the window drawn: the process leaves there, so that neither figure counts
+// tearing its window down.
+[[noreturn]] void windowShown() {
+    QApplication::processEvents();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 // What the program does from its start to its shown window, on the virtual reader.
 int programStart() {
     QTranslator translator;
@@ -231,17 +240,15 @@ int programStart() {
     TMainForm form(std::make_unique<ReaderLink>(sim::linkFunctions()));
     form.about().CreateAboutWindow();
     form.show();
-    QApplication::processEvents();
-    return 0;
+    windowShown();
 }
 
 // A minimal Qt Widgets window.
-int windowStart() {
+[[noreturn]] void windowStart() {
     QMainWindow window;
     window.setCentralWidget(new QLabel(QStringLiteral("KavroQR"), &window));
     window.show();
-    QApplication::processEvents();
-    return 0;
+    windowShown();
 }
 
 #ifdef KAVROQR_BENCH_HEAP
@@ -273,7 +280,7 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("program-start"))
         result = programStart();
     else if (mode == QLatin1String("window-start"))
-        result = windowStart();
+        windowStart();
 #ifdef KAVROQR_BENCH_HEAP
     else if (mode == QLatin1String("memory") && argc > 2)
         result = memory(QString::fromLocal8Bit(argv[2]));
