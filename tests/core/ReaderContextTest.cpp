@@ -33,12 +33,8 @@ protected:
     using Group = ReaderContext::Group;
 };
 
-TEST_F(ReaderContextTest, ConnectAdmitsReadsAndAnnounces) {
-    int connectedSignals = 0;
-    QObject::connect(&context, &ReaderContext::connectedChanged,
-                     [&](bool on) { connectedSignals += on ? 1 : -10; });
+TEST_F(ReaderContextTest, ConnectAdmitsAndReads) {
     ASSERT_TRUE(context.Connect());
-    EXPECT_EQ(connectedSignals, 1);
     EXPECT_TRUE(context.Connected());
     ASSERT_NE(context.QRReader(), nullptr);
     EXPECT_EQ(context.QRReader()->FFirmwareVersion, "Kavro-QR-VKE-1.0.3");
@@ -47,7 +43,6 @@ TEST_F(ReaderContextTest, ConnectAdmitsReadsAndAnnounces) {
     EXPECT_FALSE(context.OperationRunning());
 
     context.Disconnect();
-    EXPECT_EQ(connectedSignals, -9);
     EXPECT_FALSE(context.Connected());
     EXPECT_EQ(context.QRReader(), nullptr);
     EXPECT_FALSE(reader().linkOpen);

@@ -33,8 +33,8 @@ ReaderContext::Operation::~Operation() {
         owner_->endOperation();
 }
 
-ReaderContext::ReaderContext(std::unique_ptr<ReaderLink> link, QObject* parent)
-    : QObject(parent), link_(std::move(link)), session_(*link_), defConfDir_(AppPaths::confDir()) {}
+ReaderContext::ReaderContext(std::unique_ptr<ReaderLink> link)
+    : link_(std::move(link)), session_(*link_), defConfDir_(AppPaths::confDir()) {}
 
 ReaderContext::~ReaderContext() {
     session_.CloseReaderLink();
@@ -44,13 +44,11 @@ ReaderContext::Operation ReaderContext::BeginOperation() {
     if (running_)
         return Operation();
     running_ = true;
-    emit operationRunningChanged(true);
     return Operation(this);
 }
 
 void ReaderContext::endOperation() {
     running_ = false;
-    emit operationRunningChanged(false);
 }
 
 Outcome ReaderContext::admit(QString& version) {
@@ -101,18 +99,13 @@ Outcome ReaderContext::Connect() {
                                              "ошибка!\rПроверьте подключение и повторите попытку."));
     record_ = std::move(record);
     disconnect.release();
-    emit connectedChanged(true);
-    emit recordChanged();
     return Outcome::Success();
 }
 
 void ReaderContext::Disconnect() {
-    const bool wasConnected = session_.Connected() || record_;
     session_.CloseReaderLink();
     record_.reset();
     defConfDir_ = AppPaths::confDir();
-    if (wasConnected)
-        emit connectedChanged(false);
 }
 
 Outcome ReaderContext::readInto(Group group, TQRReader& record) {
@@ -139,9 +132,7 @@ Outcome ReaderContext::Read(Group group) {
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
-    const Outcome read = readInto(group, *record_);
-    emit recordChanged();
-    return read;
+    return readInto(group, *record_);
 }
 
 Outcome ReaderContext::Write(Group group, const TQRReader& values) {
@@ -156,11 +147,7 @@ Outcome ReaderContext::Write(Group group, const TQRReader& values) {
         {Group::Card, &S::WriteCardParams},           {Group::All, &S::WriteAllParams},
     };
     TQRReader sent = values;
-    TQRReader* follow = record_.get();
-    const Outcome written = (session_.*Writes.at(group))(&sent, follow);
-    if (follow)
-        emit recordChanged();
-    return written;
+    return (session_.*Writes.at(group))(&sent, record_.get());
 }
 
 Outcome ReaderContext::ReadFirmwareName(QString& name) {
@@ -169,10 +156,8 @@ Outcome ReaderContext::ReadFirmwareName(QString& name) {
         return Refused();
     if (!session_.ReadFirmwareVersion(name))
         return Outcome::Quiet(FailureKind::Reader);
-    if (record_) {
+    if (record_)
         record_->SetFirmwareVersion(name);
-        emit recordChanged();
-    }
     return Outcome::Success();
 }
 

@@ -5,7 +5,6 @@
 #include "config/QRReader.h"
 #include "reader/ReaderSession.h"
 
-#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -16,11 +15,12 @@ class ReaderLink;
 // the folder of the default archives and the operation in progress. One cable, one reader: an
 // operation is refused while another runs, and the main record always equals what the reader
 // was last known to hold (it changes only with a successful read or write).
-class ReaderContext : public QObject {
-    Q_OBJECT
+class ReaderContext {
 public:
-    explicit ReaderContext(std::unique_ptr<ReaderLink> link, QObject* parent = nullptr);
-    ~ReaderContext() override;
+    explicit ReaderContext(std::unique_ptr<ReaderLink> link);
+    ~ReaderContext();
+    ReaderContext(const ReaderContext&) = delete;
+    ReaderContext& operator=(const ReaderContext&) = delete;
 
     // The page groups; a write of one group sends its blocks and nothing else.
     enum class Group { Simple, Device, Wiegand, QR, Card, All };
@@ -75,12 +75,6 @@ public:
 
     // For tests and the command line: the session on the link.
     ReaderSession& session() { return session_; }
-
-signals:
-    void connectedChanged(bool connected);
-    // The main record took new values (a read, a write, a connect).
-    void recordChanged();
-    void operationRunningChanged(bool running);
 
 private:
     Outcome admit(QString& version);
