@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextEdit>
 
 class RichTextLogTest : public TestEnvironment {
 protected:
@@ -14,14 +14,14 @@ protected:
         QFile f(programPath("Logs/" + DailyLogFileName(QDate::currentDate())));
         return f.open(QIODevice::ReadOnly) ? DecodeLogText(f.readAll()) : QString();
     }
-    static QColor colourOfBlock(const QTextEdit& log, int block) {
+    static QColor colourOfBlock(const QPlainTextEdit& log, int block) {
         return log.document()->findBlockByNumber(block).begin().fragment().charFormat().foreground().color();
     }
 };
 
 TEST_F(RichTextLogTest, AppendsColouredLinesAndMirrorsThemIntoTheDailyLog) {
     ASSERT_TRUE(WriteLogFileLine("раньше"));
-    QTextEdit log;
+    QPlainTextEdit log;
     RichTextLog writer(log);
     writer.add("Отключите считыватель", QColor(109, 109, 109));
     writer.add("Ошибка", QColor(255, 0, 0));
@@ -46,7 +46,7 @@ TEST_F(RichTextLogTest, AnUncreatableLogFolderIsSaidOnScreen) {
     QFile blocker(programPath("Logs"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QTextEdit log;
+    QPlainTextEdit log;
     RichTextLog writer(log);
     writer.add("строка", Qt::gray);
     const QStringList lines = log.toPlainText().split('\n');
@@ -59,7 +59,7 @@ TEST_F(RichTextLogTest, AnUncreatableLogFolderIsSaidOnScreen) {
 TEST_F(RichTextLogTest, ABurstOfLinesEntersTheDocumentOnceItPausesOrIsFlushed) {
     for (const bool waitForTheDrawing : {true, false}) {
         SCOPED_TRACE(waitForTheDrawing ? "drawn" : "flushed");
-        QTextEdit log;
+        QPlainTextEdit log;
         log.show();
         RichTextLog writer(log);
         for (int i = 0; i < 20; ++i) {

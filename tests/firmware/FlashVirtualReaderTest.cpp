@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 
 // The whole path on the virtual reader: the sample image that ships in Data/Firmaware is
 // chosen on the service page and flashed.

@@ -13,13 +13,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <gmock/gmock.h>
 
 // The window on a fake reader whose bootloader answers at once; the update's waits only let
@@ -213,7 +213,7 @@ TEST_F(ServicePage, ASuccessfulUpdateKeepsTheWindowLockedThenReturnsToTheDisconn
 TEST_F(ServicePage, EveryBoxOfAnUpdateAppearsOverTheWholeLog) {
     class LogSeenByTheBoxes : public ScriptedDialogs {
     public:
-        explicit LogSeenByTheBoxes(const QTextEdit& log) : log_(log) {}
+        explicit LogSeenByTheBoxes(const QPlainTextEdit& log) : log_(log) {}
         int showMessage(const QString& text, const QString& title, int style,
                         const QString& details) override {
             lastLines << log_.document()->lastBlock().text();
@@ -222,7 +222,7 @@ TEST_F(ServicePage, EveryBoxOfAnUpdateAppearsOverTheWholeLog) {
         QStringList lastLines;
 
     private:
-        const QTextEdit& log_;
+        const QPlainTextEdit& log_;
     };
     const struct {
         const char* name;

@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTextEdit>
 
 namespace {
 void pressOn(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {

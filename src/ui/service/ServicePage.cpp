@@ -8,10 +8,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,11 +96,11 @@ void TServicePage::buildContent(QWidget* content) {
     logLayout->setContentsMargins(0, 0, 0, 0);
     auto* logLabel = new QLabel(QStringLiteral("Журнал обновления:"), pnlUpdateFirmwareShowLog);
     logLayout->addWidget(logLabel);
-    mUpdateFirmwareLog = new QTextEdit(pnlUpdateFirmwareShowLog);
+    mUpdateFirmwareLog = new QPlainTextEdit(pnlUpdateFirmwareShowLog);
     logLabel->setBuddy(mUpdateFirmwareLog);
     mUpdateFirmwareLog->setObjectName("mUpdateFirmwareLog");
     mUpdateFirmwareLog->setReadOnly(true);
-    mUpdateFirmwareLog->setLineWrapMode(QTextEdit::NoWrap);
+    mUpdateFirmwareLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     mUpdateFirmwareLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     updateLog = new RichTextLog(*mUpdateFirmwareLog);
     logLayout->addWidget(mUpdateFirmwareLog, 1);

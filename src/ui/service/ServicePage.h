@@ -11,7 +11,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QTextEdit;
+class QPlainTextEdit;
 
 // The service page's widgets: the firmware file, the update button, the log and the progress.
 // What they do lives in TFirmwareController.
@@ -28,7 +28,7 @@ public:
     QStackedWidget* pnlUpdateFirmware = nullptr; // holds the two panels, one in front
     QWidget* pnlUpdateFirmwareStartPage = nullptr;
     QWidget* pnlUpdateFirmwareShowLog = nullptr;
-    QTextEdit* mUpdateFirmwareLog = nullptr;
+    QPlainTextEdit* mUpdateFirmwareLog = nullptr;
     RichTextLog* updateLog = nullptr; // writes mUpdateFirmwareLog and the daily log file
     QProgressBar* pbmUpdateFirmware = nullptr;
     // Shown while the update waits for the reader; ends the wait before anything is erased.

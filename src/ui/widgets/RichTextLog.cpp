@@ -5,12 +5,12 @@
 #include "widgets/RepaintThrottle.h"
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 
-RichTextLog::RichTextLog(QTextEdit& view) : QObject(&view), view_(view) {
+RichTextLog::RichTextLog(QPlainTextEdit& view) : QObject(&view), view_(view) {
     // A read-only log has nothing to undo; its edits need not be kept.
     view_.setUndoRedoEnabled(false);
     // Cyrillic and Latin lines need no shaping to be legible; without it a line is laid out in a
@@ -32,7 +32,7 @@ void RichTextLog::add(const QString& text, const QColor& color) {
     if (!AppendLogFileLine(line, now.date())) {
         heldBack_.push_back({LogTimeStamp(QDateTime::currentDateTime()) + " > Не могу создать директорию \"" +
                                  AppPaths::programDir() + "\"",
-                             view_.textColor()});
+                             view_.currentCharFormat().foreground().color()});
         if (view_.updatesEnabled())
             flush();
     }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-class QTextEdit;
+class QPlainTextEdit;
 
 // An on-screen log of time-stamped, coloured lines, each mirrored into the daily log file.
 // A burst of lines (an update writes about a hundred within milliseconds) enters the document
@@ -13,8 +13,9 @@ class QTextEdit;
 // whole flash. Pending messages are still processed after every line.
 class RichTextLog : public QObject {
 public:
-    // Belongs to the view it writes to.
-    explicit RichTextLog(QTextEdit& view);
+    // Belongs to the view it writes to. A plain-text edit keeps each line's colour and lays out
+    // only the lines in view; a rich-text edit lays out the whole log whenever lines are added.
+    explicit RichTextLog(QPlainTextEdit& view);
 
     void add(const QString& text, const QColor& color);
     // The last line added, even one not yet in the document.
@@ -30,6 +31,6 @@ private:
     };
     void showLastLine();
 
-    QTextEdit& view_;
+    QPlainTextEdit& view_;
     std::vector<Line> heldBack_;
 };
