@@ -148,6 +148,21 @@ TEST_F(FirmwareUpdateProcedure, WritesImagesOfEverySizeInChunksOf48Bytes) {
         {96, 2, 2, "Записано 48 байт", "Записано 96 байт", {50, 95}},
         {100, 3, 3, "Записано 48 байт", "Записано 100 байт", {48, 91, 95}},
         {FirmwareUpdate::MaxImageSize, 43350, 91, "Записано 48 байт", "Записано 2080768 байт", {}},
+        {FirmwareUpdate::MaxImageSize - 1, 43350, 91, "Записано 48 байт", "Записано 2080767 байт", {}},
+        {4321, 91, 91, "Записано 48 байт", "Записано 4321 байт", {}},
+    };
+    // A line for each chunk after which the bar's value (written share of 5 to 95) has grown.
+    const auto linesOfTheBar = [](qint64 size) {
+        std::vector<QString> lines;
+        int shown = 0;
+        for (qint64 written = 0; written < size;) {
+            written = std::min<qint64>(written + 48, size);
+            if (const int value = int(written * 90 / size + 5); value != shown) {
+                shown = value;
+                lines.push_back("Записано " + QString::number(written) + " байт");
+            }
+        }
+        return lines;
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.size);
@@ -167,6 +182,7 @@ TEST_F(FirmwareUpdateProcedure, WritesImagesOfEverySizeInChunksOf48Bytes) {
                     ElementsAre(0, 0, std::int32_t(c.size), fake().checksum));
         const auto lines = host.writeLines();
         ASSERT_EQ(lines.size(), c.writeLines);
+        EXPECT_EQ(lines, linesOfTheBar(c.size));
         if (!lines.empty()) {
             EXPECT_EQ(lines.front(), c.firstWriteLine);
             EXPECT_EQ(lines.back(), c.lastWriteLine);

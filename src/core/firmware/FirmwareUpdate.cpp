@@ -135,6 +135,9 @@ private:
         const qint64 size = image.size();
         qint64 offset = 0;
         int lastPercentage = 0;
+        // The offset from which the bar shows more than lastPercentage: the bar's value is worked
+        // out only when it moves, not with a division per chunk (which cost as much as the copy).
+        qint64 nextPercentageAt = 0;
         // One transfer buffer for every chunk, holding the chunk's bytes and zeros after them as
         // a fresh one would; the library reads only the chunk's length of it.
         std::array<std::uint8_t, 255> buffer{};
@@ -151,12 +154,14 @@ private:
             if (!succeeded(link_.WriteFlash(0, std::int32_t(offset), buffer.data(), chunk), WriteFailure))
                 return false;
             offset += chunk;
-            const int percentage = int(offset * 90 / size + 5);
             // The bar and a line only when the bar moves, so that even the largest image costs
             // the window few repaints.
-            if (percentage != lastPercentage) {
-                lastPercentage = percentage;
-                host_.setProgress(percentage);
+            if (offset >= nextPercentageAt) {
+                lastPercentage = int(offset * 90 / size + 5);
+                // offset * 90 / size + 5 exceeds lastPercentage once offset * 90 reaches
+                // (lastPercentage - 4) * size.
+                nextPercentageAt = ((lastPercentage - 4) * size + 89) / 90;
+                host_.setProgress(lastPercentage);
                 log(QStringLiteral("Записано ") + QString::number(offset) + QStringLiteral(" байт"));
             }
         }
