@@ -24,6 +24,17 @@ class DailyLog : public TestEnvironment {};
 TEST_F(DailyLog, NamesTheFileByDayAndStampsEachLine) {
     EXPECT_EQ(DailyLogFileName(QDate(2025, 1, 31)), "logs_250131.txt");
     EXPECT_EQ(LogLine(QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9)), "текст"), "31.01.25 14:05:09 > текст");
+    // Every field keeps two digits, whatever its value, and the year its last two.
+    const QDateTime moments[] = {
+        QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)),      QDateTime(QDate(2009, 9, 9), QTime(9, 9, 9)),
+        QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)), QDateTime(QDate(2100, 10, 10), QTime(10, 10, 10)),
+        QDateTime(QDate(1999, 11, 30), QTime(20, 1, 2)),
+    };
+    for (const QDateTime& moment : moments) {
+        EXPECT_EQ(LogTimeStamp(moment), moment.toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
+        EXPECT_EQ(DailyLogFileName(moment.date()),
+                  "logs_" + moment.toString(QStringLiteral("yyMMdd")) + ".txt");
+    }
 }
 
 TEST_F(DailyLog, CreatesTheFolderAndAppendsWithoutTruncating) {

@@ -20,8 +20,31 @@ QString DecodeLogText(const QByteArray& bytes) {
 #endif
 }
 
+namespace {
+// Fields of two digits each (of dates in the common era), put together by hand: the general date
+// formatter cost more than the rest of a log line's way into its file. The separators, if any,
+// go between the fields.
+QString twoDigitFields(std::initializer_list<int> fields, QLatin1StringView separators = {}) {
+    QString text;
+    text.reserve(qsizetype(fields.size()) * 3);
+    qsizetype index = 0;
+    for (const int field : fields) {
+        if (index > 0 && !separators.isEmpty())
+            text += separators[index - 1];
+        text += QLatin1Char(char('0' + field / 10 % 10));
+        text += QLatin1Char(char('0' + field % 10));
+        ++index;
+    }
+    return text;
+}
+} // namespace
+
 QString LogTimeStamp(const QDateTime& when) {
-    return when.toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
+    const QDate day = when.date();
+    const QTime time = when.time();
+    return twoDigitFields(
+        {day.day(), day.month(), day.year() % 100, time.hour(), time.minute(), time.second()},
+        QLatin1StringView(".. ::"));
 }
 
 QString LogLine(const QDateTime& when, const QString& text) {
@@ -29,7 +52,7 @@ QString LogLine(const QDateTime& when, const QString& text) {
 }
 
 QString DailyLogFileName(const QDate& day) {
-    return "logs_" + day.toString(QStringLiteral("yyMMdd")) + ".txt";
+    return "logs_" + twoDigitFields({day.year() % 100, day.month(), day.day()}) + ".txt";
 }
 
 bool WriteLogFileLine(const QString& text) {
