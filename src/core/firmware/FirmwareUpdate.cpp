@@ -134,8 +134,7 @@ private:
     bool writeImage(QByteArray& image) {
         const qint64 size = image.size();
         qint64 offset = 0;
-        int lastPercentage = 0;
-        // The offset from which the bar shows more than lastPercentage: the bar's value is worked
+        // The offset from which the bar shows more than it does now: the bar's value is worked
         // out only when it moves, not with a division per chunk (which cost as much as the copy).
         qint64 nextPercentageAt = 0;
         // One transfer buffer for every chunk, holding the chunk's bytes and zeros after them as
@@ -157,11 +156,11 @@ private:
             // The bar and a line only when the bar moves, so that even the largest image costs
             // the window few repaints.
             if (offset >= nextPercentageAt) {
-                lastPercentage = int(offset * 90 / size + 5);
-                // offset * 90 / size + 5 exceeds lastPercentage once offset * 90 reaches
-                // (lastPercentage - 4) * size.
-                nextPercentageAt = ((lastPercentage - 4) * size + 89) / 90;
-                host_.setProgress(lastPercentage);
+                const int percentage = int(offset * 90 / size + 5);
+                // offset * 90 / size + 5 exceeds percentage once offset * 90 reaches
+                // (percentage - 4) * size.
+                nextPercentageAt = ((percentage - 4) * size + 89) / 90;
+                host_.setProgress(percentage);
                 log(QStringLiteral("Записано ") + QString::number(offset) + QStringLiteral(" байт"));
             }
         }
