@@ -237,3 +237,22 @@ TEST_F(Connecting, DisconnectingAsksFirstAndActsOnlyOnYes) {
     expectDisconnected();
     EXPECT_EQ(form->countConnections(), 1);
 }
+
+// Opening and connecting bring the state's page straight to front: no other page shows (and
+// runs its activation) on the way, in either mode. A disconnect ends on the start page.
+TEST_F(Connecting, OpeningAndConnectingShowTheirPageWithoutPassingThroughOthers) {
+    for (const TModeView mode : {modeSimple, modeDeveloper}) {
+        SCOPED_TRACE(mode == modeSimple ? "simple" : "developer");
+        form = std::make_unique<TMainForm>(inProcessLink());
+        QStringList fronts;
+        QObject::connect(form->PagerMain, &QTabWidget::currentChanged, form.get(),
+                         [&] { fronts << form->PagerMain->currentWidget()->objectName(); });
+        show();
+        EXPECT_EQ(fronts, QStringList{});
+        connectIn(mode);
+        EXPECT_EQ(fronts, QStringList{mode == modeSimple ? "tsConfig" : "tsDeviceMain"});
+        dialogs.addAnswer("yes");
+        click("btnConnect");
+        EXPECT_EQ(fronts.back(), "tsStart");
+    }
+}

@@ -17,11 +17,15 @@ void SetControlProperty(QWidget* control, const QString& name, bool value) {
         return;
     if (name == QLatin1String("TabVisible") || name == QLatin1String("TabEnabled")) {
         if (QTabWidget* pages = pageSetOf(control)) {
+            // A set that changes nothing is left out: the page set would bring that tab to front
+            // while the current page's own tab is hidden (the start page's).
             const int index = pages->indexOf(control);
-            if (name == QLatin1String("TabVisible"))
-                pages->setTabVisible(index, value);
-            else
+            if (name == QLatin1String("TabVisible")) {
+                if (pages->isTabVisible(index) != value)
+                    pages->setTabVisible(index, value);
+            } else if (pages->isTabEnabled(index) != value) {
                 pages->setTabEnabled(index, value);
+            }
         }
         return;
     }
