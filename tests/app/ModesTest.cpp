@@ -2,10 +2,13 @@
 #include "log/DailyLog.h"
 #include "support/WindowHarness.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 const QString DeveloperPassword = "kavro-test-dev";
@@ -213,4 +216,92 @@ TEST_F(Modes, TheWindowSeesCombinationsBeforeTheFocusedControl) {
     // The combination asked for the password and never reached the field; the others did.
     EXPECT_EQ(passwordDialogs(), 1u);
     EXPECT_EQ(field->text(), "F");
+}
+
+namespace {
+// What the user sees of the window: every named control on screen with its state, value and size.
+QStringList shownControls(const TMainForm& form) {
+    QStringList shown;
+    for (const QWidget* w : form.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || !w->isVisible())
+            continue;
+        QString value;
+        if (const auto* line = qobject_cast<const QLineEdit*>(w))
+            value = line->text();
+        else if (const auto* list = qobject_cast<const QComboBox*>(w))
+            value = QString::number(list->count()) + " " + list->currentText();
+        else if (const auto* number = qobject_cast<const QSpinBox*>(w))
+            value = number->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            value = button->text() + (button->isChecked() ? " [x]" : "");
+        else if (const auto* label = qobject_cast<const QLabel*>(w))
+            value = label->text();
+        shown << QStringLiteral("%1 %2 %3x%4 %5")
+                     .arg(w->objectName(), w->isEnabled() ? "on" : "off")
+                     .arg(w->width())
+                     .arg(w->height())
+                     .arg(value);
+    }
+    shown.sort();
+    return shown;
+}
+} // namespace
+
+// The pages' controls are built when first needed, not at start-up: whatever the user then goes
+// through looks as it would with every page built before the window showed.
+TEST_F(Modes, PagesBuiltWhenFirstNeededLookAsIfBuiltAtStart) {
+    const auto walkThrough = [this](bool builtAtStart, bool developer) {
+        sim::reader().reset();
+        form = std::make_unique<TMainForm>(inProcessLink());
+        if (builtAtStart) {
+            form->pages().view();
+            form->firmware().view();
+        }
+        show();
+        if (!builtAtStart) {
+            EXPECT_FALSE(form->pages().built());
+            EXPECT_EQ(form->tsService->findChild<QLineEdit*>("edUpdateFileName"), nullptr);
+        }
+        std::vector<QStringList> seen{shownControls(*form)};
+        const auto look = [&] {
+            QApplication::processEvents();
+            seen.push_back(shownControls(*form));
+        };
+        if (developer) {
+            enterDeveloperMode();
+            form->btnConnect->click();
+            for (QWidget* page : {form->tsDeviceMain, form->tsWiegandAndQR, form->tsReadCardSetting}) {
+                form->PagerMain->setCurrentWidget(page);
+                look();
+            }
+        } else {
+            form->btnConnect->click();
+            look();
+        }
+        dialogs.addAnswer(ServicePassword);
+        press(Qt::Key_F);
+        form->PagerMain->setCurrentWidget(form->tsService);
+        look();
+        return seen;
+    };
+
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer ? "developer mode" : "simple mode");
+        const std::vector<QStringList> early = walkThrough(true, developer);
+        const std::vector<QStringList> late = walkThrough(false, developer);
+        ASSERT_EQ(early.size(), late.size());
+        for (std::size_t step = 0; step < early.size(); ++step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(late[step], early[step]);
+        }
+        // Each page showed its own controls.
+        for (const char* control : {"btnConnect", "lbProgramLine"})
+            EXPECT_TRUE(early.front().filter(control).size() == 1) << control;
+        const QStringList pages = developer ? QStringList{"edtRSAddress", "cmbOutputFormat", "edtCPUCardDFID"}
+                                            : QStringList{"cmbWiegandFormat2"};
+        for (int page = 0; page < pages.size(); ++page)
+            EXPECT_EQ(early[std::size_t(page) + 1].filter(pages[page]).size(), 1)
+                << pages[page].toStdString();
+        EXPECT_EQ(early.back().filter("edUpdateFileName").size(), 1);
+    }
 }

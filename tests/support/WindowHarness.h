@@ -33,7 +33,10 @@ protected:
         QApplication::processEvents();
     }
 
+    // Looked up as a feature reaches it: the pages' controls are built first if they were not yet.
     template <typename T = QWidget> T* control(const QString& name) const {
+        form->pages().view();
+        form->firmware().view();
         T* found = form->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;

@@ -27,18 +27,26 @@ const QString DefaultWritten = QStringLiteral("Конфигурация по у�
 
 } // namespace
 
-TConfigFilesController::TConfigFilesController(ReaderContext& context, TPagesController& pages,
-                                               const ConfigFileButtons& view)
-    : context_(context), pages_(pages), view_(view) {
-    connect(&view_.bntSaveConfIntoFile, &QPushButton::clicked, this,
+TConfigFilesController::TConfigFilesController(ReaderContext& context, TPagesController& pages)
+    : context_(context), pages_(pages) {
+    // The buttons sit on the pages, which are built when first needed.
+    if (pages_.built())
+        connectButtons();
+    else
+        connect(&pages_, &TPagesController::pagesBuilt, this, &TConfigFilesController::connectButtons);
+}
+
+void TConfigFilesController::connectButtons() {
+    const ConfigFileButtons view = pages_.configFileButtons();
+    connect(&view.bntSaveConfIntoFile, &QPushButton::clicked, this,
             Guarded([this] { bntSaveConfIntoFileClick(); }));
-    connect(&view_.btSaveDefaultConf, &QPushButton::clicked, this,
+    connect(&view.btSaveDefaultConf, &QPushButton::clicked, this,
             Guarded([this] { btSaveDefaultConfClick(); }));
-    connect(&view_.miLoadConfFromFile, &QAction::triggered, this,
+    connect(&view.miLoadConfFromFile, &QAction::triggered, this,
             Guarded([this] { bntLoadConfFromFileClick(); }));
-    connect(&view_.miLoadDefaultConf, &QAction::triggered, this,
+    connect(&view.miLoadDefaultConf, &QAction::triggered, this,
             Guarded([this] { miLoadDefaultConfClick(); }));
-    connect(&view_.pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
+    connect(&view.pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
 }
 
 // The changes by the pages' labels and as the pages show the values.
@@ -199,5 +207,5 @@ void TConfigFilesController::btSaveDefaultConfClick() {
 
 void TConfigFilesController::pmReadConfPopup() {
     if (context_.QRReader())
-        view_.miLoadDefaultConf.setEnabled(FactoryDefaultAvailable(context_));
+        pages_.configFileButtons().miLoadDefaultConf.setEnabled(FactoryDefaultAvailable(context_));
 }

@@ -12,7 +12,7 @@ class WindowShell;
 class TConfigFilesController : public QObject {
     Q_OBJECT
 public:
-    TConfigFilesController(ReaderContext& context, TPagesController& pages, const ConfigFileButtons& view);
+    TConfigFilesController(ReaderContext& context, TPagesController& pages);
 
     void bntSaveConfIntoFileClick();
     void bntLoadConfFromFileClick();
@@ -24,9 +24,9 @@ public:
     void pmReadConfPopup();
 
 private:
+    void connectButtons();
     QString changesText(const TQRReader& before, const TQRReader& after) const;
 
     ReaderContext& context_;
     TPagesController& pages_;
-    ConfigFileButtons view_;
 };

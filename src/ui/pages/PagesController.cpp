@@ -50,9 +50,14 @@ struct TPagesController::WriteCommand {
 };
 
 TPagesController::TPagesController(ReaderContext& context, WindowShell& shell, const Frames& frames)
-    : context_(context), shell_(shell),
-      Pages(std::make_unique<TParameterPages>(nullptr, frames.contents, frames.pictures,
-                                              context.DeveloperMode())) {
+    : context_(context), shell_(shell), frames_(frames) {}
+
+TParameterPages& TPagesController::view() {
+    if (Pages)
+        return *Pages;
+    // The lists are built for the mode in force, as the disconnected state would rebuild them.
+    Pages = std::make_unique<TParameterPages>(nullptr, frames_.contents, frames_.pictures,
+                                              context_.DeveloperMode());
     const std::pair<QPushButton*, void (TPagesController::*)()> commands[] = {
         {Pages->btnReadConfDev2, &TPagesController::btnReadConfDev2Click},
         {Pages->btnWriteConfDev2, &TPagesController::btnWriteConfDev2Click},
@@ -68,21 +73,29 @@ TPagesController::TPagesController(ReaderContext& context, WindowShell& shell, c
     for (const auto& command : commands)
         connect(command.first, &QPushButton::clicked, this,
                 Guarded([this, handler = command.second] { (this->*handler)(); }));
+    emit pagesBuilt();
+    return *Pages;
 }
 
 ConfigFileButtons TPagesController::configFileButtons() {
-    return {*Pages->bntSaveConfIntoFile, *Pages->bntLoadConfFromFile, *Pages->pmReadConf,
-            *Pages->miLoadConfFromFile,  *Pages->miLoadDefaultConf,   *Pages->btSaveDefaultConf};
+    TParameterPages& pages = view();
+    return {*pages.bntSaveConfIntoFile, *pages.bntLoadConfFromFile, *pages.pmReadConf,
+            *pages.miLoadConfFromFile,  *pages.miLoadDefaultConf,   *pages.btSaveDefaultConf};
 }
 
 void TPagesController::ResetPages() {
-    Pages->rebuildCodedLists(context_.DeveloperMode());
-    Pages->forgetDeviceSnapshots();
-    Pages->showPictures(ReaderPicture::Variant::Blank);
+    // Pages not built yet will be built in this state.
+    if (Pages) {
+        Pages->rebuildCodedLists(context_.DeveloperMode());
+        Pages->forgetDeviceSnapshots();
+    }
+    showPictures(ReaderPicture::Variant::Blank);
 }
 
 void TPagesController::showPictures(ReaderPicture::Variant variant) {
-    Pages->showPictures(variant);
+    // The service page chooses its own pictures.
+    for (ReaderPicture* picture : frames_.pictures)
+        picture->setVariant(variant);
 }
 
 void TPagesController::FillControlsFromReader(TPageGroup Group, bool TakeSnapshot) {
@@ -95,62 +108,64 @@ void TPagesController::FillControlsFrom(const TQRReader& record) {
 }
 
 void TPagesController::fill(TPageGroup Group, const TQRReader& record, bool TakeSnapshot) {
+    TParameterPages& pages = view();
     const std::pair<TPageGroup, PageDescription*> groups[] = {
-        {pgDevice, &Pages->Device}, {pgWiegand, &Pages->Wiegand}, {pgQR, &Pages->QR},
-        {pgCard, &Pages->Card},     {pgSimple, &Pages->Simple},
+        {pgDevice, &pages.Device}, {pgWiegand, &pages.Wiegand}, {pgQR, &pages.QR},
+        {pgCard, &pages.Card},     {pgSimple, &pages.Simple},
     };
     for (const auto& [group, page] : groups) {
         const bool ofMode = (group == pgSimple) == (context_.DeveloperMode() == modeSimple);
         if (!ofMode || (Group != pgAll && Group != group))
             continue;
-        Pages->fill(*page, record);
+        pages.fill(*page, record);
         if (TakeSnapshot)
-            Pages->saveSnapshot(*page);
+            pages.saveSnapshot(*page);
         // Filling fires the change events against the old snapshot; the write button follows
         // what the group shows now, on the pages not in front as well.
-        Pages->trackChanges(*page);
+        pages.trackChanges(*page);
     }
 }
 
 void TPagesController::edtRSAddressChange() {
-    Pages->edtRSAddressChange();
+    view().edtRSAddressChange();
 }
 
 void TPagesController::PagerMainChange() {
     using Page = WindowShell::Page;
     const Page page = shell_.CurrentPage();
-    const TQRReader* record = context_.Connected() ? context_.QRReader() : nullptr;
-    if (!record && (page == Page::DeviceMain || page == Page::WiegandAndQR || page == Page::ReadCardSetting))
+    // The service page runs its own activation; the start page has nothing to refresh.
+    if (page == Page::Start || page == Page::Service)
         return;
-    int picture = 0;
+    const TQRReader* record = context_.Connected() ? context_.QRReader() : nullptr;
+    if (!record && page != Page::Config)
+        return;
+    TParameterPages& pages = view();
+    std::size_t picture = 0;
     switch (page) {
     case Page::DeviceMain:
-        Pages->edtRSAddressChange();
+        pages.edtRSAddressChange();
         picture = 1;
         break;
     case Page::WiegandAndQR:
-        Pages->sePulseWidthChange();
-        Pages->cmbRepeatSwipeTimeChange();
+        pages.sePulseWidthChange();
+        pages.cmbRepeatSwipeTimeChange();
         picture = 2;
         break;
     case Page::ReadCardSetting:
-        Pages->edtCPUCardDFIDChange();
+        pages.edtCPUCardDFIDChange();
         picture = 3;
         break;
-    case Page::Config: {
+    default: {
         // Shown before the comparison, so that a list the reader lacks is never compared.
         const bool keypad = record && record->FHIDKeyboard == 1;
-        Pages->lbKeyLght2->setVisible(keypad);
-        Pages->cmbKeyLght2->setVisible(keypad);
-        Pages->cmbWiegandFormat2Change();
+        pages.lbKeyLght2->setVisible(keypad);
+        pages.cmbKeyLght2->setVisible(keypad);
+        pages.cmbWiegandFormat2Change();
         break;
     }
-    default:
-        // The service page runs its own activation; the start page has nothing to refresh.
-        return;
     }
-    Pages->showPicture(picture, record ? ReaderPicture::variantOf(record->FBodyType, record->FHIDKeyboard)
-                                       : ReaderPicture::Variant::Blank);
+    pages.showPicture(picture, record ? ReaderPicture::variantOf(record->FBodyType, record->FHIDKeyboard)
+                                      : ReaderPicture::Variant::Blank);
 }
 
 void TPagesController::runRead(const ReadCommand& command) {
@@ -171,17 +186,18 @@ void TPagesController::runRead(const ReadCommand& command) {
         context_.ReadFirmwareName(version);
     }
     FillControlsFromReader(command.page, true);
-    (Pages.get()->*command.change)();
+    (view().*command.change)();
 }
 
 void TPagesController::runWrite(const WriteCommand& command) {
     if (!context_.Connected() || context_.OperationRunning())
         return;
-    const PageDescription& page = Pages.get()->*command.page;
+    TParameterPages& pages = view();
+    const PageDescription& page = pages.*command.page;
     TQRReader record;
     Outcome written;
     try {
-        Pages->collect(page, record);
+        pages.collect(page, record);
         if (command.page == &TParameterPages::Simple)
             applySimpleProfile(record, context_.QRReader() ? context_.QRReader()->FReaderModel : 0);
         written = context_.Write(command.blocks, record);
@@ -196,8 +212,8 @@ void TPagesController::runWrite(const WriteCommand& command) {
         ShowError(command.failure, QStringLiteral("Ошибка!"));
         return;
     }
-    Pages->saveSnapshot(page);
-    (Pages.get()->*command.change)();
+    pages.saveSnapshot(page);
+    (pages.*command.change)();
     ShowInfo(command.success, QStringLiteral("Информация"));
 }
 

@@ -26,6 +26,7 @@ struct ConfigFileButtons {
 // write buttons of each group. A read brings the group's blocks into the main record and
 // refreshes the group; a write sends the group's controls through a temporary record, the
 // main record follows what the reader took, and what is shown becomes the new snapshot.
+// The pages' controls are built when first needed: a page coming to front, a fill, a file.
 class TPagesController : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +36,9 @@ public:
     };
     TPagesController(ReaderContext& context, WindowShell& shell, const Frames& frames);
 
-    TParameterPages& view() { return *Pages; }
+    // The pages' controls, built now if they were not yet.
+    TParameterPages& view();
+    bool built() const { return Pages != nullptr; }
     ConfigFileButtons configFileButtons();
 
     void FillControlsFromReader(TPageGroup Group, bool TakeSnapshot);
@@ -58,6 +61,10 @@ public:
     void btnReadCardClick();
     void btnWriteCardClick();
 
+signals:
+    // The controls now exist (once, the first time they are needed).
+    void pagesBuilt();
+
 private:
     struct ReadCommand;
     struct WriteCommand;
@@ -67,5 +74,6 @@ private:
 
     ReaderContext& context_;
     WindowShell& shell_;
+    const Frames frames_;
     std::unique_ptr<TParameterPages> Pages;
 };

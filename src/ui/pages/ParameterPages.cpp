@@ -345,9 +345,3 @@ void TParameterPages::cbAplusCardClick() {
     setCardListEnabled(cbAplusCard, cmbAplusCard);
     edtCPUCardDFIDChange();
 }
-
-void TParameterPages::showPictures(ReaderPicture::Variant variant) {
-    // The service page chooses its own pictures.
-    for (ReaderPicture* picture : pictures_)
-        picture->setVariant(variant);
-}

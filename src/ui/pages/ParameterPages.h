@@ -193,8 +193,6 @@ public:
     // Lists with codes, rebuilt for the mode in force; they keep no selection until a fill.
     void rebuildCodedLists(TModeView mode);
     void forgetDeviceSnapshots();
-    // The reader picture of every parameter page.
-    void showPictures(ReaderPicture::Variant variant);
     // The picture of one page: 0 simple, 1 device, 2 Wiegand and QR, 3 card.
     void showPicture(std::size_t page, ReaderPicture::Variant variant) {
         pictures_.at(page)->setVariant(variant);

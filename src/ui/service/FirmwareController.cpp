@@ -38,8 +38,13 @@ void ResponsiveSleep(int milliseconds) {
 
 TFirmwareController::TFirmwareController(ReaderContext& context, WindowShell& shell, QWidget* content,
                                          QWidget* panel, ReaderPicture* blank)
-    : Sleep(ResponsiveSleep), context_(context), shell_(shell),
-      page_(new TServicePage(content, panel, blank)) {
+    : Sleep(ResponsiveSleep), context_(context), shell_(shell), content_(content), panel_(panel),
+      blank_(blank) {}
+
+TServicePage& TFirmwareController::view() {
+    if (page_)
+        return *page_;
+    page_ = new TServicePage(content_, panel_, blank_);
     connect(page_->btnSelectUpdateFile, &QPushButton::clicked, this,
             Guarded([this] { btnSelectUpdateFileClick(); }));
     connect(page_->edUpdateFileName, &QLineEdit::textChanged, this,
@@ -48,10 +53,11 @@ TFirmwareController::TFirmwareController(ReaderContext& context, WindowShell& sh
             Guarded([this] { btnUpdateFirmwareClick(); }));
     connect(page_->btnCancelWait, &QPushButton::clicked, this, [this] { waitCancelRequested_ = true; });
     edUpdateFileNameChange();
+    return *page_;
 }
 
-QString TFirmwareController::expandedFileName() const {
-    const QString name = page_->edUpdateFileName->text();
+QString TFirmwareController::expandedFileName() {
+    const QString name = view().edUpdateFileName->text();
     return name.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
 }
 
@@ -60,12 +66,14 @@ bool TFirmwareController::IsAcceptedImageFile(const QString& fileName) {
 }
 
 void TFirmwareController::SetUpdateFileName(const QString& fileName) {
-    page_->edUpdateFileName->setText(fileName);
+    TServicePage& page = view();
+    page.edUpdateFileName->setText(fileName);
     // A long path shows its start, where the folders tell which image it is.
-    page_->edUpdateFileName->setCursorPosition(0);
+    page.edUpdateFileName->setCursorPosition(0);
 }
 
 void TFirmwareController::btnSelectUpdateFileClick() {
+    TServicePage& page = view();
     if (updating_)
         return;
     QString folder = AppPaths::firmwareDir();
@@ -90,33 +98,35 @@ void TFirmwareController::btnSelectUpdateFileClick() {
     QString version;
     QString modelName;
     ParseFirmwareName(firmwareName, readerModel, bodyType, hidKeyboard, version, modelName);
-    page_->showVariant(bodyType, hidKeyboard);
-    page_->lbFirmwareVersion->setText(firmwareName);
+    page.showVariant(bodyType, hidKeyboard);
+    page.lbFirmwareVersion->setText(firmwareName);
 }
 
 void TFirmwareController::edUpdateFileNameChange() {
+    TServicePage& page = view();
     // A running update keeps its button off, whatever the field shows. A file that cannot be
     // flashed keeps it off too, and the button's tooltip says why.
     QString refusal = QStringLiteral("Выберите файл прошивки");
-    if (!page_->edUpdateFileName->text().isEmpty()) {
+    if (!page.edUpdateFileName->text().isEmpty()) {
         try {
             refusal = FirmwareImageRefusal(expandedFileName());
         } catch (const std::exception& e) {
             refusal = ErrorText(e); // a file whose size cannot be learnt
         }
     }
-    page_->btnUpdateFirmware->setEnabled(!updating_ && refusal.isEmpty());
-    page_->btnUpdateFirmware->setToolTip(refusal);
+    page.btnUpdateFirmware->setEnabled(!updating_ && refusal.isEmpty());
+    page.btnUpdateFirmware->setToolTip(refusal);
 }
 
 void TFirmwareController::Activate() {
+    TServicePage& page = view();
     const TQRReader* record = context_.QRReader();
     if (context_.Connected() && record) {
-        page_->lbFirmwareVersion->setText(record->FirmwareVersion());
-        page_->showVariant(record->BodyType(), record->HIDKeyboard());
+        page.lbFirmwareVersion->setText(record->FirmwareVersion());
+        page.showVariant(record->BodyType(), record->HIDKeyboard());
     } else {
-        page_->lbFirmwareVersion->clear();
-        page_->showVariant(255, 255);
+        page.lbFirmwareVersion->clear();
+        page.showVariant(255, 255);
     }
     edUpdateFileNameChange();
 }
@@ -131,14 +141,17 @@ void TFirmwareController::logWhatToDoNext(bool inBootloader) {
             : QStringList{QStringLiteral("Считыватель не появился в режиме обновления."),
                           QStringLiteral("Нажмите \"Обновить прошивку\" и переподключите USB кабель")};
     for (const QString& line : lines)
-        page_->updateLog->add(line, PageUpdateHost::GreyText);
+        view().updateLog->add(line, PageUpdateHost::GreyText);
 }
 
 void TFirmwareController::ResetInstruction() {
-    page_->pnlUpdateFirmware->setCurrentWidget(page_->pnlUpdateFirmwareStartPage);
+    if (page_)
+        page_->pnlUpdateFirmware->setCurrentWidget(page_->pnlUpdateFirmwareStartPage);
 }
 
 void TFirmwareController::ResetFile() {
+    if (!page_)
+        return;
     page_->edUpdateFileName->clear();
     page_->lbFirmwareVersion->clear();
 }
@@ -146,11 +159,12 @@ void TFirmwareController::ResetFile() {
 // The waits of an update keep the window responsive: nothing may start another procedure,
 // change the file or leave the page meanwhile.
 void TFirmwareController::setUpdating(bool updating) {
+    TServicePage& page = view();
     updating_ = updating;
-    page_->btnSelectUpdateFile->setEnabled(!updating);
-    page_->edUpdateFileName->setReadOnly(updating);
+    page.btnSelectUpdateFile->setEnabled(!updating);
+    page.edUpdateFileName->setReadOnly(updating);
     shell_.LockProcedures(updating);
-    page_->endWait();
+    page.endWait();
     edUpdateFileNameChange();
 }
 
@@ -161,19 +175,20 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
     if (!IsAcceptedImageFile(fileName))
         return Outcome::Quiet(FailureKind::Input);
 
+    TServicePage& page = view();
     const bool wasConnected = context_.Connected();
-    page_->pnlUpdateFirmware->setCurrentWidget(page_->pnlUpdateFirmwareShowLog);
+    page.pnlUpdateFirmware->setCurrentWidget(page.pnlUpdateFirmwareShowLog);
     setUpdating(true);
     // Whatever the outcome, even an error.
-    ScopeExit finally([this] {
-        page_->updateLog->flush();
-        page_->pbmUpdateFirmware->setValue(0);
+    ScopeExit finally([this, &page] {
+        page.updateLog->flush();
+        page.pbmUpdateFirmware->setValue(0);
         setUpdating(false);
     });
     BusyCursor busy;
 
     waitCancelRequested_ = false;
-    PageUpdateHost host(*page_, Sleep, waitCancelRequested_);
+    PageUpdateHost host(page, Sleep, waitCancelRequested_);
     Outcome makerMark;
     const Outcome flashed = context_.Flash(fileName, host, makerMark);
     if (flashed.kind == FailureKind::Busy)
@@ -181,7 +196,7 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
     if (flashed.kind == FailureKind::Reader)
         logWhatToDoNext(host.waitOver());
     // The whole log stands behind the boxes that follow.
-    page_->updateLog->flush();
+    page.updateLog->flush();
     if (flashed) {
         // Keeps the freshly flashed reader admissible; its own boxes report a failure.
         Reported(makerMark);

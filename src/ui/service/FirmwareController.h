@@ -10,14 +10,16 @@ class ReaderContext;
 class WindowShell;
 
 // The service page's firmware update: choosing the image, the update with its log and
-// progress, and what the window shows afterwards.
+// progress, and what the window shows afterwards. The page's controls are built when first
+// needed.
 class TFirmwareController : public QObject {
     Q_OBJECT
 public:
     TFirmwareController(ReaderContext& context, WindowShell& shell, QWidget* content, QWidget* panel,
                         ReaderPicture* blank);
 
-    TServicePage& view() { return *page_; }
+    // The page's controls, built now if they were not yet.
+    TServicePage& view();
 
     // Every wait of an update; by default the window keeps processing its messages meanwhile.
     std::function<void(int milliseconds)> Sleep;
@@ -31,7 +33,7 @@ public:
     Outcome btnUpdateFirmwareClick();
     // The page became the active page.
     void Activate();
-    // The two steps of the window's disconnected state.
+    // The two steps of the window's disconnected state; a page not built yet is in it already.
     void ResetInstruction();
     void ResetFile();
     // An update is running.
@@ -41,13 +43,16 @@ public:
     static bool IsAcceptedImageFile(const QString& fileName);
 
 private:
-    QString expandedFileName() const;
+    QString expandedFileName();
     void setUpdating(bool updating);
     void logWhatToDoNext(bool inBootloader);
 
     ReaderContext& context_;
     WindowShell& shell_;
-    TServicePage* page_; // owned by the page's content area
+    QWidget* const content_;
+    QWidget* const panel_;
+    ReaderPicture* const blank_;
+    TServicePage* page_ = nullptr; // owned by the page's content area
     bool updating_ = false;
     bool waitCancelRequested_ = false;
 };

@@ -16,6 +16,7 @@
 #include "widgets/ButtonPadding.h"
 #include "widgets/ControlGroups.h"
 #include "widgets/HorizontalTabStyle.h"
+#include "widgets/LazyPage.h"
 #include "widgets/LinkIcons.h"
 #include "widgets/ReaderPicture.h"
 #include "widgets/WrappedLabel.h"
@@ -49,7 +50,7 @@ QLabel* panelTitle(const QString& text, QWidget* parent) {
 
 // One page of the page set: the page, its content area and its left panel with the picture.
 struct TMainForm::PageFrame {
-    QWidget* page = nullptr;
+    LazyPage* page = nullptr;
     QWidget* content = nullptr;
     QWidget* panel = nullptr;
     ReaderPicture* picture = nullptr;
@@ -101,13 +102,18 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
         TPagesController::Frames{{config.content, device.content, wiegand.content, card.content},
                                  {config.picture, device.picture, wiegand.picture, card.picture}});
     connect_ = std::make_unique<TConnectController>(reader, *this, *btnConnect);
-    configFiles_ = std::make_unique<TConfigFilesController>(reader, *pages_, pages_->configFileButtons());
+    configFiles_ = std::make_unique<TConfigFilesController>(reader, *pages_);
     firmware_ =
         std::make_unique<TFirmwareController>(reader, *this, service.content, service.panel, service.picture);
     modes_ = std::make_unique<TModesController>(reader, *this);
     unattended_ = std::make_unique<TUnattendedRunController>(
         reader, *this, TUnattendedRunController::Actions{*connect_, *configFiles_, *firmware_}, this);
     about_ = std::make_unique<TAboutController>(reader, *this);
+
+    // A page's controls are built as it first comes to front, unless a feature needed them sooner.
+    for (const PageFrame* frame : {&config, &device, &wiegand, &card})
+        frame->page->setBuilder([this] { pages_->view(); });
+    service.page->setBuilder([this] { firmware_->view(); });
 
     connect(btnClose, &QPushButton::clicked, this, Guarded([this] { btnCloseClick(); }));
     connect(PagerMain, &QTabWidget::currentChanged, pages_.get(), Guarded([this] {
@@ -123,6 +129,9 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
 
 TMainForm::~TMainForm() {
     qApp->removeEventFilter(this);
+    // The controllers go before the pages: a page shown while the window is taken apart builds nothing.
+    for (LazyPage* page : findChildren<LazyPage*>())
+        page->setBuilder(nullptr);
 }
 
 bool TMainForm::Connected() const {
@@ -148,7 +157,7 @@ int TMainForm::countConnections() const {
 TMainForm::PageFrame TMainForm::addParameterPage(const QString& name, const QString& caption,
                                                  const QString& title, int tag) {
     PageFrame frame;
-    frame.page = new QWidget;
+    frame.page = new LazyPage;
     frame.page->setObjectName(name);
     frame.page->setProperty("tag", tag);
     auto* row = new QHBoxLayout(frame.page);
