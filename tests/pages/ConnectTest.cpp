@@ -238,9 +238,9 @@ TEST_F(Connecting, DisconnectingAsksFirstAndActsOnlyOnYes) {
     EXPECT_EQ(form->countConnections(), 1);
 }
 
-// Opening and connecting bring the state's page straight to front: no other page shows (and
-// runs its activation) on the way, in either mode. A disconnect ends on the start page.
-TEST_F(Connecting, OpeningAndConnectingShowTheirPageWithoutPassingThroughOthers) {
+// Opening, connecting and disconnecting bring the state's page straight to front: no other page
+// shows (and runs its activation) on the way, in either mode.
+TEST_F(Connecting, EachStateShowsItsPageWithoutPassingThroughOthers) {
     for (const TModeView mode : {modeSimple, modeDeveloper}) {
         SCOPED_TRACE(mode == modeSimple ? "simple" : "developer");
         form = std::make_unique<TMainForm>(inProcessLink());
@@ -251,8 +251,9 @@ TEST_F(Connecting, OpeningAndConnectingShowTheirPageWithoutPassingThroughOthers)
         EXPECT_EQ(fronts, QStringList{});
         connectIn(mode);
         EXPECT_EQ(fronts, QStringList{mode == modeSimple ? "tsConfig" : "tsDeviceMain"});
+        fronts.clear();
         dialogs.addAnswer("yes");
         click("btnConnect");
-        EXPECT_EQ(fronts.back(), "tsStart");
+        EXPECT_EQ(fronts, QStringList{"tsStart"});
     }
 }

@@ -324,12 +324,14 @@ void TMainForm::showDisconnected(bool resetService) {
     SetControlsFlag({tsConfig}, !developer, QStringLiteral("TabVisible"));
     SetControlsFlag({tsDeviceMain, tsReadCardSetting, tsWiegandAndQR}, developer,
                     QStringLiteral("TabVisible"));
+    // The start page comes to front before the tabs are disabled: disabling the page in front
+    // would bring up the next one on the way.
+    if (resetService)
+        PagerMain->setCurrentWidget(tsStart);
     ClearControlsFlag({tsConfig, tsDeviceMain, tsReadCardSetting, tsWiegandAndQR},
                       QStringLiteral("TabEnabled"));
-    if (resetService) {
-        PagerMain->setCurrentWidget(tsStart);
+    if (resetService)
         firmware_->ResetInstruction();
-    }
     pages_->ResetPages();
     if (resetService)
         firmware_->ResetFile();
