@@ -56,8 +56,7 @@ TParameterPages& TPagesController::view() {
     if (Pages)
         return *Pages;
     // The lists are built for the mode in force, as the disconnected state would rebuild them.
-    Pages = std::make_unique<TParameterPages>(nullptr, frames_.contents, frames_.pictures,
-                                              context_.DeveloperMode());
+    Pages = std::make_unique<TParameterPages>(nullptr, frames_.contents, context_.DeveloperMode());
     const std::pair<QPushButton*, void (TPagesController::*)()> commands[] = {
         {Pages->btnReadConfDev2, &TPagesController::btnReadConfDev2Click},
         {Pages->btnWriteConfDev2, &TPagesController::btnWriteConfDev2Click},
@@ -164,8 +163,9 @@ void TPagesController::PagerMainChange() {
         break;
     }
     }
-    pages.showPicture(picture, record ? ReaderPicture::variantOf(record->FBodyType, record->FHIDKeyboard)
-                                      : ReaderPicture::Variant::Blank);
+    frames_.pictures.at(picture)->setVariant(
+        record ? ReaderPicture::variantOf(record->FBodyType, record->FHIDKeyboard)
+               : ReaderPicture::Variant::Blank);
 }
 
 void TPagesController::runRead(const ReadCommand& command) {

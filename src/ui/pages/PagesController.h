@@ -3,6 +3,7 @@
 #include "context/ReaderContext.h"
 #include "pages/ParameterPages.h"
 #include "shell/WindowShell.h"
+#include "widgets/ReaderPicture.h"
 
 #include <QObject>
 #include <memory>
@@ -32,7 +33,8 @@ class TPagesController : public QObject {
 public:
     struct Frames {
         TParameterPages::Contents contents;
-        TParameterPages::Pictures pictures;
+        // The reader picture of each page, in the same order.
+        std::array<ReaderPicture*, 4> pictures;
     };
     TPagesController(ReaderContext& context, WindowShell& shell, const Frames& frames);
 

@@ -55,9 +55,8 @@ void setFieldValue(TQRReader& record, const RecordField& field, int value) {
 }
 } // namespace
 
-TParameterPages::TParameterPages(QObject* parent, const Contents& contents, const Pictures& pictures,
-                                 TModeView mode)
-    : QObject(parent), pictures_(pictures) {
+TParameterPages::TParameterPages(QObject* parent, const Contents& contents, TModeView mode)
+    : QObject(parent) {
     setObjectName("ParameterPages");
     buildSimplePage(contents[0]);
     buildDevicePage(contents[1]);

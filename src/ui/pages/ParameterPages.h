@@ -2,7 +2,6 @@
 
 #include "access/ModeView.h"
 #include "config/QRReader.h"
-#include "widgets/ReaderPicture.h"
 
 #include <QObject>
 #include <QString>
@@ -73,10 +72,9 @@ struct PageDescription {
 class TParameterPages : public QObject {
     Q_OBJECT
 public:
-    // The content areas and pictures of the simple, device, Wiegand and QR, and card pages.
+    // The content areas of the simple, device, Wiegand and QR, and card pages.
     using Contents = std::array<QWidget*, 4>;
-    using Pictures = std::array<ReaderPicture*, 4>;
-    TParameterPages(QObject* parent, const Contents& contents, const Pictures& pictures, TModeView mode);
+    TParameterPages(QObject* parent, const Contents& contents, TModeView mode);
 
     // Simple page.
     QComboBox* cmbWiegandFormat2 = nullptr;
@@ -193,10 +191,6 @@ public:
     // Lists with codes, rebuilt for the mode in force; they keep no selection until a fill.
     void rebuildCodedLists(TModeView mode);
     void forgetDeviceSnapshots();
-    // The picture of one page: 0 simple, 1 device, 2 Wiegand and QR, 3 card.
-    void showPicture(std::size_t page, ReaderPicture::Variant variant) {
-        pictures_.at(page)->setVariant(variant);
-    }
 
     // Key filter of the six number boxes: true for a key press that is discarded ("+" and "-").
     static bool sePulseWidth2KeyPress(const QEvent& event);
@@ -216,6 +210,4 @@ private:
     void connectChangeHandlers();
     void setCardListEnabled(QCheckBox* check, QComboBox* list);
     void showCardFormat(QLineEdit* field, const TQRReader& record);
-
-    Pictures pictures_;
 };
