@@ -86,10 +86,8 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     tsStart = buildStartPage();
     PagerMain->addTab(tsStart, QString());
     PagerMain->setTabVisible(PagerMain->indexOf(tsStart), false);
-    // The window opens on the start page; the first page added would be current until then. The
-    // service page shows only in the service mode.
+    // The window opens on the start page; the first page added would be current until then.
     PagerMain->setCurrentWidget(tsStart);
-    PagerMain->setTabVisible(PagerMain->indexOf(tsService), false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
