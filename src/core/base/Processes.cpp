@@ -1,6 +1,5 @@
 #include "base/Processes.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,37 +10,58 @@
 #include <tlhelp32.h>
 #endif
 #ifdef Q_OS_LINUX
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
 #endif
 
 namespace {
+#ifdef Q_OS_LINUX
+// The process name in a "comm" file, without its line end; empty when it cannot be read (the
+// process may have ended meanwhile).
+QByteArray processName(const std::string& commFile) {
+    const int file = ::open(commFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return {};
+    char name[64];
+    const ssize_t length = ::read(file, name, sizeof name);
+    ::close(file);
+    return length > 0 ? QByteArray(name, length).trimmed() : QByteArray();
+}
+#endif
+
 // Running processes whose executable file name equals FileName; only those of this user when
 // OwnOnly (off Linux every process counts).
 int countProcesses(const QString& fileName, bool ownOnly) {
 #ifdef Q_OS_LINUX
     int count = 0;
-    const QDir proc(QStringLiteral("/proc"));
-    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // The process folders are listed and their names read with the system's own calls: the
+    // count runs at every start, and the toolkit's folder listing looks up every entry's type
+    // and sorts, at a cost that grows with the machine's process count.
+    const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
+    if (!proc)
+        return 0;
     // The kernel keeps a process's name (its executable's, cut to 15 characters) in "comm";
-    // only a process whose name matches is resolved further, so the count stays cheap on a
-    // machine with many processes.
+    // only a process whose name matches is resolved further.
     const QString shortName = fileName.left(15);
-    for (const QString& pid : entries) {
-        bool numeric = false;
-        pid.toInt(&numeric);
-        if (!numeric)
+    while (const dirent* entry = ::readdir(proc.get())) {
+        const std::string_view pid(entry->d_name);
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string_view::npos)
             continue;
-        QFile comm(proc.filePath(pid + "/comm"));
-        if (comm.open(QIODevice::ReadOnly)) {
-            const QString name = QString::fromLocal8Bit(comm.readAll()).trimmed();
-            if (!name.isEmpty() && name.compare(shortName, Qt::CaseInsensitive) != 0)
-                continue;
-        }
-        if (ownOnly && QFileInfo(proc.filePath(pid)).ownerId() != ::getuid())
+        const std::string folder = "/proc/" + std::string(pid);
+        const QByteArray name = processName(folder + "/comm");
+        if (!name.isEmpty() && QString::fromLocal8Bit(name).compare(shortName, Qt::CaseInsensitive) != 0)
             continue;
-        QString exe = QFileInfo(proc.filePath(pid + "/exe")).symLinkTarget();
+        const QString path = QString::fromLocal8Bit(folder.c_str());
+        if (ownOnly && QFileInfo(path).ownerId() != ::getuid())
+            continue;
+        QString exe = QFileInfo(path + "/exe").symLinkTarget();
         if (exe.isEmpty()) {
-            QFile cmdline(proc.filePath(pid + "/cmdline"));
+            QFile cmdline(path + "/cmdline");
             if (cmdline.open(QIODevice::ReadOnly))
                 exe = QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0));
         }
