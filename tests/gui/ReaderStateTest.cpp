@@ -152,7 +152,7 @@ TEST_F(ReaderState, AnUpdateCanBeNeitherReenteredNorBypassed) {
         pressOn(page.mUpdateFirmwareLog, Qt::Key_Tab, Qt::ControlModifier);
         EXPECT_EQ(form->PagerMain->currentWidget(), form->tsService);
         pressOn(page.mUpdateFirmwareLog, Qt::Key_F1, Qt::NoModifier);
-        EXPECT_FALSE(form->about().frmAbout->isVisible());
+        EXPECT_FALSE(form->about().window().isVisible());
         pages().btnReadConfDev->click();
         form->pages().btnWriteWiegandClick();
         form->connection().btnConnectClick();

@@ -58,7 +58,7 @@ TEST(AboutForm, ShowsWhatTheVersionBlockHolds) {
         {"no version block", VersionInfo{}, QStringList{"", "", "", "", "", "", "30.12.2024 23:59"} + system},
     };
     for (const auto& c : cases) {
-        const TfrmAbout about(c.info, programFile.fileName());
+        const TfrmAbout about(AboutValues::Read(c.info, programFile.fileName()));
         EXPECT_EQ(column(about.sgInfo, 0), Labels) << c.name;
         EXPECT_EQ(column(about.sgInfo, 1), c.values) << c.name;
         EXPECT_EQ(about.FileVersion(), c.info.FileVersion) << c.name;
@@ -67,7 +67,7 @@ TEST(AboutForm, ShowsWhatTheVersionBlockHolds) {
 }
 
 TEST(AboutForm, Layout) {
-    TfrmAbout about(VersionInfo{}, QString());
+    TfrmAbout about(AboutValues::Read(VersionInfo{}, QString()));
     about.show();
     EXPECT_EQ(about.windowTitle(), "О программе...");
     EXPECT_EQ(about.size(), QSize(555, 326));
@@ -97,7 +97,7 @@ TEST(AboutForm, Layout) {
 }
 
 TEST(AboutForm, EscAndCloseButtonCloseTheModalWindow) {
-    TfrmAbout about(VersionInfo{}, QString());
+    TfrmAbout about(AboutValues::Read(VersionInfo{}, QString()));
     const std::pair<const char*, std::function<void()>> closers[] = {
         {"Esc on the grid",
          [&] {
@@ -122,25 +122,34 @@ class AboutFromMainWindow : public WindowHarness {};
 
 TEST_F(AboutFromMainWindow, F1ShowsTheWindowUnlessItIsOpen) {
     show();
+    EXPECT_FALSE(form->about().showAboutOnF1(Qt::Key_F1)) << "no about window before its creation";
     form->about().CreateAboutWindow();
-    ASSERT_NE(form->about().frmAbout, nullptr);
-    EXPECT_FALSE(form->about().frmAbout->isVisible());
-    EXPECT_EQ(form->about().frmAbout->FileVersion(), TMainForm::ProgramFileVersion());
-
+    // Its controls wait for the first F1.
+    EXPECT_EQ(form->findChild<TfrmAbout*>(), nullptr);
     EXPECT_FALSE(form->about().showAboutOnF1(Qt::Key_F2));
-    EXPECT_FALSE(form->about().frmAbout->isVisible());
+    EXPECT_EQ(form->findChild<TfrmAbout*>(), nullptr);
 
-    bool modal = false;
-    bool secondF1 = true;
-    QTimer::singleShot(0, form->about().frmAbout, [&] {
-        modal = form->about().frmAbout->isModal() && form->about().frmAbout->isVisible();
-        secondF1 = form->about().showAboutOnF1(Qt::Key_F1);
-        form->about().frmAbout->reject();
-    });
-    EXPECT_TRUE(form->about().showAboutOnF1(Qt::Key_F1));
-    EXPECT_TRUE(modal);
-    EXPECT_FALSE(secondF1);
-    EXPECT_FALSE(form->about().frmAbout->isVisible());
+    const auto checkAndClose = [&](bool& modal, bool& secondF1) {
+        QTimer::singleShot(0, form.get(), [&] {
+            TfrmAbout* about = form->findChild<TfrmAbout*>();
+            ASSERT_NE(about, nullptr);
+            modal = about->isModal() && about->isVisible();
+            EXPECT_EQ(about->FileVersion(), TMainForm::ProgramFileVersion());
+            secondF1 = form->about().showAboutOnF1(Qt::Key_F1);
+            about->reject();
+        });
+    };
+    // Twice: the window built at the first F1 serves the second.
+    for (int time = 0; time < 2; ++time) {
+        bool modal = false;
+        bool secondF1 = true;
+        checkAndClose(modal, secondF1);
+        EXPECT_TRUE(form->about().showAboutOnF1(Qt::Key_F1)) << time;
+        EXPECT_TRUE(modal) << time;
+        EXPECT_FALSE(secondF1) << time;
+        EXPECT_FALSE(form->about().window().isVisible()) << time;
+        EXPECT_EQ(form->findChildren<TfrmAbout*>().size(), 1) << time;
+    }
 }
 
 // The main window's key handling passes F1 on whatever modifiers are held and whichever control
@@ -152,9 +161,9 @@ TEST_F(AboutFromMainWindow, F1FromAnyControlWithOrWithoutModifiers) {
                                                Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier};
     std::vector<bool> shown;
     for (const Qt::KeyboardModifiers held : modifiers) {
-        QTimer::singleShot(0, form->about().frmAbout, [&] {
-            shown.push_back(form->about().frmAbout->isVisible());
-            form->about().frmAbout->reject();
+        QTimer::singleShot(0, form.get(), [&] {
+            shown.push_back(form->about().window().isVisible());
+            form->about().window().reject();
         });
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, held);
         QApplication::sendEvent(form->btnClose, &press);

@@ -65,10 +65,27 @@ protected:
 };
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent)
-    : TfrmAbout(VersionInfo::OfProgram(), QCoreApplication::applicationFilePath(), parent) {}
+AboutValues AboutValues::Read(const VersionInfo& info, const QString& programFile) {
+    return {info.FileVersion,
+            {
+                info.CompanyName,
+                info.FileDescription,
+                info.FileVersion,
+                info.ProductName,
+                info.ProductVersion,
+                info.LegalCopyright,
+                ProgramFileDate(info, programFile).toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                ComputerName(),
+                OperatingSystemDescription(),
+                SystemFolder(),
+            }};
+}
 
-TfrmAbout::TfrmAbout(const VersionInfo& info, const QString& programFile, QWidget* parent)
+AboutValues AboutValues::OfProgram() {
+    return Read(VersionInfo::OfProgram(), QCoreApplication::applicationFilePath());
+}
+
+TfrmAbout::TfrmAbout(const AboutValues& values, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("frmAbout");
@@ -123,26 +140,14 @@ TfrmAbout::TfrmAbout(const VersionInfo& info, const QString& programFile, QWidge
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(2, 1);
 
-    FormCreate(info, programFile);
+    FormCreate(values);
 }
 
-void TfrmAbout::FormCreate(const VersionInfo& info, const QString& programFile) {
+void TfrmAbout::FormCreate(const AboutValues& values) {
     sgInfo->setRowCount(int(RowLabels.size()));
-    FFileVersion = info.FileVersion;
-    const QStringList values = {
-        info.CompanyName,
-        info.FileDescription,
-        FFileVersion,
-        info.ProductName,
-        info.ProductVersion,
-        info.LegalCopyright,
-        ProgramFileDate(info, programFile).toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-        ComputerName(),
-        OperatingSystemDescription(),
-        SystemFolder(),
-    };
+    FFileVersion = values.FileVersion;
     for (int row = 0; row < sgInfo->rowCount(); ++row) {
-        const QStringList cells = {RowLabels[row], values[row]};
+        const QStringList cells = {RowLabels[row], values.rows.value(row)};
         for (int column = 0; column < 2; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

@@ -6,14 +6,22 @@ class QPushButton;
 class QTableWidget;
 struct VersionInfo;
 
-// The about window: the program's version block and a few facts about the computer. Created
-// hidden once at start-up and shown modally on request; its values are read at creation.
+// What the about window shows: the program file's version block and a few facts about the
+// computer, read once, when the window is created at start-up.
+struct AboutValues {
+    QString FileVersion;
+    QStringList rows; // the values of the grid's ten rows, in its order
+
+    static AboutValues Read(const VersionInfo& info, const QString& programFile);
+    // Of the running program's own file and version block.
+    static AboutValues OfProgram();
+};
+
+// The about window, shown modally on request.
 class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
-    // The running program's own file and version block.
-    explicit TfrmAbout(QWidget* parent = nullptr);
-    TfrmAbout(const VersionInfo& info, const QString& programFile, QWidget* parent = nullptr);
+    explicit TfrmAbout(const AboutValues& values, QWidget* parent = nullptr);
 
     QString FileVersion() const { return FFileVersion; }
 
@@ -21,7 +29,7 @@ public:
     QPushButton* btnClose = nullptr;
 
 private:
-    void FormCreate(const VersionInfo& info, const QString& programFile);
+    void FormCreate(const AboutValues& values);
 
     QString FFileVersion;
 };
