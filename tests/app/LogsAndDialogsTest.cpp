@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 namespace {
@@ -121,6 +123,26 @@ TEST(ProcessCount, CountsOwnProcessWithoutRegardToCase) {
     const QString own = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_GE(CountProcesses(own.toUpper()), 1);
     EXPECT_EQ(CountProcesses("no-such-program-here.exe"), 0);
+}
+
+// The kernel's short process name is cut at 15 bytes, which can fall inside a Cyrillic character.
+TEST(ProcessCount, CountsProgramsWithLongAndNonLatinNames) {
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString names[] = {"kavroqr-count-probe-" + pid, "проверка-счёта-" + pid, "сч" + pid.right(3)};
+    QTemporaryDir folder;
+    for (const QString& name : names) {
+        const QString copy = folder.filePath(name);
+        ASSERT_TRUE(QFile::copy("/bin/sleep", copy));
+        ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner));
+        QProcess probe;
+        probe.start(copy, {"30"});
+        ASSERT_TRUE(probe.waitForStarted()) << name.toStdString();
+        EXPECT_EQ(CountProcesses(name), 1) << name.toStdString();
+        EXPECT_EQ(CountProcesses(name.toUpper()), 1) << name.toStdString();
+        EXPECT_EQ(CountProcesses(name.left(name.size() - 1)), 0) << name.toStdString();
+        probe.kill();
+        probe.waitForFinished();
+    }
 }
 
 TEST(ScriptedDialogsTest, AnswersInOrderAndRecordsEachDialog) {

@@ -45,16 +45,18 @@ int countProcesses(const QString& fileName, bool ownOnly) {
     const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
     if (!proc)
         return 0;
-    // The kernel keeps a process's name (its executable's, cut to 15 characters) in "comm";
-    // only a process whose name matches is resolved further.
-    const QString shortName = fileName.left(15);
+    // The kernel keeps a process's name (its executable's) in "comm", cut to 15 bytes, even in
+    // the middle of a character. Only a shorter name is whole and can rule a process out; the
+    // others are resolved further.
+    constexpr qsizetype CutNameLength = 15;
     while (const dirent* entry = ::readdir(proc.get())) {
         const std::string_view pid(entry->d_name);
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string_view::npos)
             continue;
         const std::string folder = "/proc/" + std::string(pid);
         const QByteArray name = processName(folder + "/comm");
-        if (!name.isEmpty() && QString::fromLocal8Bit(name).compare(shortName, Qt::CaseInsensitive) != 0)
+        if (!name.isEmpty() && name.size() < CutNameLength &&
+            QString::fromLocal8Bit(name).compare(fileName, Qt::CaseInsensitive) != 0)
             continue;
         const QString path = QString::fromLocal8Bit(folder.c_str());
         if (ownOnly && QFileInfo(path).ownerId() != ::getuid())
