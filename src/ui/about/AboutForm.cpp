@@ -24,6 +24,7 @@ const QStringList RowLabels = {
     QStringLiteral("ОС: "),
     QStringLiteral("Папка Windows: "),
 };
+const int FileVersionRow = 2;
 
 // The program's emblem: a reader's scan window with a QR code in it.
 class AboutLogo : public QWidget {
@@ -66,19 +67,18 @@ protected:
 } // namespace
 
 AboutValues AboutValues::Read(const VersionInfo& info, const QString& programFile) {
-    return {info.FileVersion,
-            {
-                info.CompanyName,
-                info.FileDescription,
-                info.FileVersion,
-                info.ProductName,
-                info.ProductVersion,
-                info.LegalCopyright,
-                ProgramFileDate(info, programFile).toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                ComputerName(),
-                OperatingSystemDescription(),
-                SystemFolder(),
-            }};
+    return {{
+        info.CompanyName,
+        info.FileDescription,
+        info.FileVersion,
+        info.ProductName,
+        info.ProductVersion,
+        info.LegalCopyright,
+        ProgramFileDate(info, programFile).toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+        ComputerName(),
+        OperatingSystemDescription(),
+        SystemFolder(),
+    }};
 }
 
 AboutValues AboutValues::OfProgram() {
@@ -145,7 +145,7 @@ TfrmAbout::TfrmAbout(const AboutValues& values, QWidget* parent)
 
 void TfrmAbout::FormCreate(const AboutValues& values) {
     sgInfo->setRowCount(int(RowLabels.size()));
-    FFileVersion = values.FileVersion;
+    FFileVersion = values.rows.value(FileVersionRow);
     for (int row = 0; row < sgInfo->rowCount(); ++row) {
         const QStringList cells = {RowLabels[row], values.rows.value(row)};
         for (int column = 0; column < 2; ++column) {

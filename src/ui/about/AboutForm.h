@@ -9,8 +9,7 @@ struct VersionInfo;
 // What the about window shows: the program file's version block and a few facts about the
 // computer, read once, when the window is created at start-up.
 struct AboutValues {
-    QString FileVersion;
-    QStringList rows; // the values of the grid's ten rows, in its order
+    QStringList rows; // the values of the grid's ten rows, in its order; the file version is one
 
     static AboutValues Read(const VersionInfo& info, const QString& programFile);
     // Of the running program's own file and version block.
