@@ -85,8 +85,7 @@ void FlashProgress::showHint() {
     hintDue_ = false;
     hintShown_ = true;
     clearBar();
-    report_.line(QStringLiteral("Отсоедините USB кабель от считывателя и подключите его снова: обновление "
-                                "продолжится, как только считыватель появится в режиме обновления."));
+    report_.line(QStringLiteral("Отсоедините USB кабель от считывателя и подключите его снова."));
 }
 
 void FlashProgress::setProgress(int percent) {
@@ -162,11 +161,13 @@ void FlashProgress::drawBar() {
         return;
     QString text;
     if (waitLeftMs_ >= 0) {
+        // Redrawn only when the seconds change, not at every poll; the line is erased first, since
+        // "9:59" is shorter than "10:00".
         text = waitText(waitLeftMs_);
-        // Redrawn only when the seconds change, not at every poll.
         if (barShown_ && text == waitShown_)
             return;
         waitShown_ = text;
+        text.prepend(QStringLiteral("\x1b[2K"));
     } else if (percent_ >= 0) {
         text = barText(percent_, remainingTime(percent_, writing_.isValid() ? writing_.elapsed() : 0));
     } else {

@@ -160,8 +160,7 @@ TEST_F(FlashCommand, ATerminalGetsALiveBarThatLogLinesReplace) {
 // The wait for the unplug and the bootloader says what to do, once, and counts down as the
 // service page does: plain lines when it starts and at each whole minute, or live on a terminal.
 TEST_F(FlashCommand, TheWaitCountsDownAndSaysToReplugTheCable) {
-    const QString hint = "Отсоедините USB кабель от считывателя и подключите его снова: обновление "
-                         "продолжится, как только считыватель появится в режиме обновления.";
+    const QString hint = "Отсоедините USB кабель от считывателя и подключите его снова.";
     // The bootloader answers after about 80 seconds of polls.
     reader().replugPolls = 400;
     const Result plain = run(QStringList{"flash", SampleImage});
@@ -178,11 +177,15 @@ TEST_F(FlashCommand, TheWaitCountsDownAndSaysToReplugTheCable) {
     const Result live = run(QStringList{"flash", SampleImage});
     ASSERT_EQ(live.status, ExitStatus::Success);
     const QString out = QString::fromUtf8(live.out);
-    EXPECT_TRUE(out.startsWith("Отключите считыватель\n" + hint + "\n\rОжидание считывателя: осталось 10:00"))
+    // Each redraw erases the line: "9:59" is shorter than "10:00".
+    EXPECT_TRUE(
+        out.startsWith("Отключите считыватель\n" + hint + "\n\r\x1b[2KОжидание считывателя: осталось 10:00"))
         << out.left(400).toStdString();
-    EXPECT_TRUE(out.contains("\rОжидание считывателя: осталось 8:40\r\x1b[2KСчитыватель подключен\n"));
+    EXPECT_TRUE(out.contains("\r\x1b[2KОжидание считывателя: осталось 10:00\r\x1b[2KОжидание считывателя: "
+                             "осталось 9:59"));
+    EXPECT_TRUE(out.contains("\r\x1b[2KОжидание считывателя: осталось 8:40\r\x1b[2KСчитыватель подключен\n"));
     // Redrawn when the seconds change, not at each of the 400 polls.
-    EXPECT_LT(out.count("\rОжидание считывателя: осталось"), 100);
+    EXPECT_LT(out.count("Ожидание считывателя: осталось"), 100);
     EXPECT_EQ(out.count(hint), 1);
 
     reader().reset();
