@@ -2,6 +2,7 @@
 // and each run kind carried out by the timer through the window's own actions.
 #include "base/AppPaths.h"
 #include "base/ExitStatus.h"
+#include "log/DailyLog.h"
 #include "pages/PagesHarness.h"
 #include "service/ServicePage.h"
 #include "widgets/ControlGroups.h"
@@ -243,6 +244,18 @@ TEST_F(UnattendedRun, EveryOutcomeLeavesItsExitStatus) {
          {"updatefirmwaredev=" + image, "closeafterexecute"},
          [this] { unlockService(); },
          ExitStatus::Success,
+         false},
+        // The day's log file is a folder: the update stops at its first line, and that is no
+        // unusable image. Last, since the log stays unwritable.
+        {"log cannot be written",
+         {"updatefirmwaredev=" + image, "closeafterexecute"},
+         [this] {
+             unlockService();
+             const QString dailyLog = AppPaths::logDir() + DailyLogFileName(QDate::currentDate());
+             QFile::remove(dailyLog);
+             ASSERT_TRUE(QDir().mkpath(dailyLog));
+         },
+         ExitStatus::OperationFailed,
          false},
     };
     for (const auto& c : cases) {
