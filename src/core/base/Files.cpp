@@ -73,11 +73,11 @@ bool writeWhole(QIODevice& device, const QByteArray& bytes) {
 
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* reason) {
     QSaveFile file(fileName);
-    // Unbuffered, so that the write that fails is the system's own and keeps its reason. The
-    // explicit flush stays: QSaveFile::commit does not notice a buffered write that fails while
-    // closing, and would put a truncated file in place of the old one.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeWhole(file, bytes) &&
-                         file.flush() && file.commit();
+    // Unbuffered, so that every write reaches the system at once: the one that fails keeps the
+    // system's reason, and commit never meets a buffered write that failed while closing (it would
+    // not notice it, and would put a truncated file in place of the old one).
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeWhole(file, bytes) && file.commit();
     if (!written && reason)
         *reason = file.errorString();
     return written;
