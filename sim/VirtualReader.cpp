@@ -130,7 +130,12 @@ std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, 
         if (frame.direction == 1) {
             if (frame.payload.size() != blocks[frame.code].size())
                 return Status::WrongLength;
-            blocks[frame.code] = frame.payload;
+            QByteArray stored = frame.payload;
+            if (fault != faults.end())
+                for (const int kept : fault->second.keptBytes)
+                    if (kept < stored.size())
+                        stored[kept] = blocks[frame.code][kept];
+            blocks[frame.code] = stored;
             saveState();
         }
         reply = blocks[frame.code];

@@ -76,12 +76,13 @@ void VirtualReader::configureFromEnvironment() {
 // Items, separated by commas or semicolons:
 //   <code>r=<status>, <code>w=<status>    transfer status for a command code and direction
 //   <code>r:len=<n>, <code>w:len=<n>      reported answer length
+//   <code>w:keep=<byte>                   a write is acknowledged, but the byte keeps its value
 //   <step>=<status>                       bootloader step: hid, version, erase, write, check,
 //                                         switch (or the function's own name)
 //   nolink                                the link does not open
 //   nounplug                              the reader never leaves its application for an update
 bool VirtualReader::applyFaults(const QString& faultList, QStringList* rejected) {
-    static const QRegularExpression transfer(QStringLiteral("^(\\d{1,3})([rw])(:len)?=(.+)$"),
+    static const QRegularExpression transfer(QStringLiteral("^(\\d{1,3})([rw])(:len|:keep)?=(.+)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     bool allParsed = true;
     for (const QString& raw :
@@ -99,10 +100,16 @@ bool VirtualReader::applyFaults(const QString& faultList, QStringList* rejected)
         } else if (const auto match = transfer.match(item); match.hasMatch()) {
             const int code = match.captured(1).toInt();
             const auto value = toInt32(match.captured(4));
-            if (code <= 255 && value) {
-                const std::uint8_t direction = match.captured(2).toLower() == QLatin1String("w") ? 1 : 0;
+            const std::uint8_t direction = match.captured(2).toLower() == QLatin1String("w") ? 1 : 0;
+            const QString option = match.captured(3).toLower();
+            // Only a write has bytes to keep.
+            const bool keep = option == QLatin1String(":keep");
+            if (code <= 255 && value && (!keep || (direction == 1 && *value >= 0))) {
                 TransferFault& fault = faults[{std::uint8_t(code), direction}];
-                (match.captured(3).isEmpty() ? fault.status : fault.answerLength) = *value;
+                if (keep)
+                    fault.keptBytes.insert(*value);
+                else
+                    (option.isEmpty() ? fault.status : fault.answerLength) = *value;
                 parsed = true;
             }
         } else if (const qsizetype eq = item.indexOf('='); eq > 0) {

@@ -541,16 +541,19 @@ TEST_P(FaultList, ParsesWhatItCanAndNamesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, FaultList,
-    ::testing::Values(FaultCase{"Empty", "", true, {}}, FaultCase{"OnlySeparators", " , ;", true, {}},
-                      FaultCase{"TransfersAndSteps", "131r=-13, 129W=5;130r:len=300,erase=-13", true, {}},
-                      FaultCase{"WordsAndFunctionNames", "nolink,NoUnplug,SwitchApp=2", true, {}},
-                      FaultCase{
-                          "BadTransfers", "256r=1,131x=1,131r=abc", false, {"256r=1", "131x=1", "131r=abc"}},
-                      FaultCase{"BadSteps",
-                                "flash=1,write=99999999999,131r:size=3",
-                                false,
-                                {"flash=1", "write=99999999999", "131r:size=3"}},
-                      FaultCase{"OneBadAmongGood", "erase=-13,bogus", false, {"bogus"}}),
+    ::testing::Values(
+        FaultCase{"Empty", "", true, {}}, FaultCase{"OnlySeparators", " , ;", true, {}},
+        FaultCase{"TransfersAndSteps", "131r=-13, 129W=5;130r:len=300,erase=-13", true, {}},
+        FaultCase{"WordsAndFunctionNames", "nolink,NoUnplug,SwitchApp=2", true, {}},
+        FaultCase{"KeptBytes", "131w:keep=12,131W:KEEP=0", true, {}},
+        FaultCase{
+            "KeptBytesOnlyOnWrite", "131r:keep=12,131w:keep=-1", false, {"131r:keep=12", "131w:keep=-1"}},
+        FaultCase{"BadTransfers", "256r=1,131x=1,131r=abc", false, {"256r=1", "131x=1", "131r=abc"}},
+        FaultCase{"BadSteps",
+                  "flash=1,write=99999999999,131r:size=3",
+                  false,
+                  {"flash=1", "write=99999999999", "131r:size=3"}},
+        FaultCase{"OneBadAmongGood", "erase=-13,bogus", false, {"bogus"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VirtualReader, FaultsTakeEffect) {
@@ -570,6 +573,23 @@ TEST(VirtualReader, FaultsTakeEffect) {
 
     ASSERT_TRUE(reader.applyFaults("nolink"));
     EXPECT_NE(reader.DeviceInitCommunicate(100, 0), 0);
+}
+
+// The write is acknowledged and every other byte taken; the kept byte reads back as it was.
+TEST(VirtualReader, KeptByteIgnoresTheWrite) {
+    VirtualReader reader;
+    openLink(reader);
+    ASSERT_TRUE(reader.applyFaults("131w:keep=12"));
+    const QByteArray before = reader.blocks[131];
+    ASSERT_EQ(before.size(), 13);
+    QByteArray changed = before;
+    changed[0] = char(before[0] + 1);
+    changed[12] = char(before[12] ^ 1);
+
+    EXPECT_EQ(exchange(reader, 131, &changed).status, 0);
+    const QByteArray held = exchange(reader, 131).bytes;
+    EXPECT_EQ(held[0], changed[0]);
+    EXPECT_EQ(held[12], before[12]);
 }
 
 TEST(VirtualReader, ConfiguresItselfFromTheEnvironment) {

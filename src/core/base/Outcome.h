@@ -6,11 +6,12 @@
 // them apart.
 enum class FailureKind {
     None,
-    NoReader,  // the link did not open or the reader was not admitted
-    Reader,    // an exchange with the reader failed
-    Input,     // a file or text could not be used
-    Busy,      // another operation holds the reader
-    Cancelled, // the user or the caller called it off
+    NoReader,     // the link did not open or the reader was not admitted
+    Reader,       // an exchange with the reader failed
+    Input,        // a file or text could not be used
+    Busy,         // another operation holds the reader
+    Cancelled,    // the user or the caller called it off
+    Verification, // the reader took a write but, read back, holds other values
 };
 
 // The result of a core operation: success, or the box that tells the user why not. Core code

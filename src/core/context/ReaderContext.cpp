@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/AppPaths.h"
 #include "base/ScopeExit.h"
+#include "context/WriteVerification.h"
 #include "dialogs/Dialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "log/DailyLog.h"
@@ -160,7 +161,18 @@ Outcome ReaderContext::Write(Group group, const TQRReader& values) {
         {Group::Card, &S::WriteCardParams},           {Group::All, &S::WriteAllParams},
     };
     TQRReader sent = values;
-    return (session_.*Writes.at(group))(&sent, record_.get());
+    if (!verifyWrites_)
+        return (session_.*Writes.at(group))(&sent, record_.get());
+    // The values as sent, over what the reader was known to hold.
+    TQRReader written = record_ ? *record_ : values;
+    Outcome outcome = (session_.*Writes.at(group))(&sent, &written);
+    TQRReader held = written;
+    if (outcome)
+        outcome = VerifyWrite(group, written, held,
+                              [this, group](TQRReader& record) { return readInto(group, record); });
+    if (record_)
+        *record_ = held;
+    return outcome;
 }
 
 Outcome ReaderContext::ReadFirmwareName(QString& name) {

@@ -63,8 +63,12 @@ public:
     Outcome Read(Group group);
     // Writes the group's values from the record given; on success the main record takes what
     // the reader now holds. A failed write leaves the main record as it was for the blocks the
-    // reader refused.
+    // reader refused. With verification on, a successful write is read back and every value it
+    // sent compared; the main record then takes what was read back.
     Outcome Write(Group group, const TQRReader& values);
+    // Off unless asked for: the command line asks by default, the window when its INI file does.
+    void SetWriteVerification(bool on) { verifyWrites_ = on; }
+    bool WriteVerification() const { return verifyWrites_; }
     // The firmware name the reader reports now; the main record follows when there is one.
     Outcome ReadFirmwareName(QString& name);
 
@@ -88,4 +92,5 @@ private:
     int connections_ = 0;
     QString defConfDir_;
     bool running_ = false;
+    bool verifyWrites_ = false;
 };
