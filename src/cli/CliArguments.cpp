@@ -52,6 +52,8 @@ public:
                 request.json = true;
             } else if (same(argument, "--dry-run")) {
                 request.dryRun = true;
+            } else if (same(argument, "--no-verify")) {
+                request.verify = false;
             } else if (same(argument, "-o") || same(argument, "--output")) {
                 if (i + 1 >= arguments_.size())
                     return fail(parsed, QStringLiteral("после %1 нужно имя файла").arg(argument));
@@ -98,6 +100,9 @@ private:
         if (request.dryRun && request.command != Command::Load && request.command != Command::Default &&
             request.command != Command::Set)
             return QStringLiteral("параметр --dry-run относится только к командам load, default и set");
+        if (!request.verify && request.command != Command::Load && request.command != Command::Default &&
+            request.command != Command::Set)
+            return QStringLiteral("параметр --no-verify относится только к командам load, default и set");
 
         switch (request.command) {
         case Command::Help:
@@ -182,6 +187,8 @@ QString CliHelpText() {
         "Параметры:\n"
         "  --json                   один объект JSON в стандартном выводе\n"
         "  --dry-run                показать изменения и ничего не записывать\n"
+        "  --no-verify              не считывать записанное обратно для проверки (load, default,\n"
+        "                           set); без него каждое записанное значение сверяется\n"
         "  -o, --output ФАЙЛ        куда сохранить конфигурацию (read)\n"
         "  -h, --help               эта справка\n"
         "\n"
@@ -195,7 +202,8 @@ QString CliHelpText() {
         "  3  файл конфигурации, архив по умолчанию или файл прошивки нельзя использовать,\n"
         "     или не удалось записать вывод (файл read -o или стандартный вывод)\n"
         "  4  считыватель не отвечает, не поддерживается или ждёт обновления прошивки\n"
-        "  5  операция со считывателем не удалась (в том числе прерванное обновление)\n"
+        "  5  операция со считывателем не удалась (в том числе прерванное обновление или\n"
+        "     записанное значение, которое считыватель при проверке вернул другим)\n"
         "  6  запущена другая копия KavroQR или kavroqr-cli этого пользователя\n"
         "\n"
         "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе Qrlib в папке программы.\n");

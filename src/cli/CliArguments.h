@@ -11,6 +11,8 @@ struct CliRequest {
     Command command = Command::Help;
     bool json = false;
     bool dryRun = false;
+    // load, default, set: read the written blocks back and compare them (--no-verify: not).
+    bool verify = true;
     // load: the configuration file; flash: the firmware image.
     QString file;
     // read: where the configuration goes; empty for standard output.

@@ -257,7 +257,7 @@ int RunCommand(const CliRequest& request, const CliEnvironment& environment, Cli
     if (!input.ok())
         return fail(report, input);
 
-    const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink());
+    const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink(), request.verify);
     if (request.command == Command::Flash)
         return flash(*reader, request, environment, report);
 

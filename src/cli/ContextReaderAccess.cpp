@@ -12,8 +12,11 @@ CliOutcome fromOutcome(const Outcome& outcome) {
     return {ExitStatus::Of(outcome.kind), outcome.text, QString()};
 }
 
-// A failed write: the block's own text, then the command's.
+// A failed write: the block's own text, then the command's. A write the reader took but holds
+// otherwise is told by the values that differ alone: the connection was fine.
 CliOutcome failedWrite(const Outcome& outcome, const QString& text) {
+    if (outcome.kind == FailureKind::Verification)
+        return CliOutcome::failure(ExitStatus::Of(outcome.kind), outcome.text);
     return CliOutcome::failure(ExitStatus::Of(outcome.kind), text, outcome.text);
 }
 
@@ -33,7 +36,9 @@ Group groupOf(ReaderBlock block) {
 
 class ContextReaderAccess : public ReaderAccess {
 public:
-    explicit ContextReaderAccess(std::unique_ptr<ReaderLink> link) : context_(std::move(link)) {}
+    ContextReaderAccess(std::unique_ptr<ReaderLink> link, bool verifyWrites) : context_(std::move(link)) {
+        context_.SetWriteVerification(verifyWrites);
+    }
 
     CliOutcome connect() override {
         CliOutcome connected = fromOutcome(context_.Connect());
@@ -99,6 +104,6 @@ private:
 };
 } // namespace
 
-std::unique_ptr<ReaderAccess> MakeReaderAccess(std::unique_ptr<ReaderLink> link) {
-    return std::make_unique<ContextReaderAccess>(std::move(link));
+std::unique_ptr<ReaderAccess> MakeReaderAccess(std::unique_ptr<ReaderLink> link, bool verifyWrites) {
+    return std::make_unique<ContextReaderAccess>(std::move(link), verifyWrites);
 }

@@ -52,5 +52,5 @@ public:
     virtual CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host, CliOutcome& makerMark) = 0;
 };
 
-// The reader operations on the given link.
-std::unique_ptr<ReaderAccess> MakeReaderAccess(std::unique_ptr<ReaderLink> link);
+// The reader operations on the given link; verifyWrites reads every configuration write back.
+std::unique_ptr<ReaderAccess> MakeReaderAccess(std::unique_ptr<ReaderLink> link, bool verifyWrites);
