@@ -83,6 +83,12 @@ TEST_F(CliProcess, TheExitStatusAloneTellsHowTheRunEnded) {
         {{"set", "Baud=7"}, "", ExitStatus::Usage, "Baud"},
         {{"load", "missing.conf"}, "", ExitStatus::InputFile, "отсутствует"},
         {{"set", "KeyLight=0"}, "131w=-1", ExitStatus::OperationFailed, "код: -1"},
+        // The reader's key backlight is on (the default above) and stays on whatever it is sent.
+        {{"set", "KeyLight=0"},
+         "131w:keep=12",
+         ExitStatus::OperationFailed,
+         "KeyLight: записано 0, считано 1"},
+        {{"set", "KeyLight=0", "--no-verify"}, "131w:keep=12", ExitStatus::Success, ""},
         {{"flash", SampleImage}, "erase=5", ExitStatus::OperationFailed, "Проверьте подключение"},
     };
     for (const Case& c : cases) {
