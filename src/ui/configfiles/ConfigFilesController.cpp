@@ -196,12 +196,14 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         return;
     }
     const QString changes = changesText(*context_.QRReader(), plan.proposed);
-    const bool written = bool(context_.Write(Group::All, plan.proposed));
+    const Outcome written = context_.Write(Group::All, plan.proposed);
     if (written)
         pages_.FillControlsFromReader(pgAll, true);
     busy.restore();
     if (written)
         ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);
+    else if (written.kind == FailureKind::Verification)
+        Reported(written);
     else
         ShowError(QStringLiteral("В процессе записи конфигурации произошла ошибка!\rПроверьте подключение "
                                  "считывателя и повторите попытку."),

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "dialogs/MessageBoxes.h"
+#include "dialogs/Report.h"
 #include "shell/Guarded.h"
 #include "widgets/BusyCursor.h"
 
@@ -209,7 +210,11 @@ void TPagesController::runWrite(const WriteCommand& command) {
     if (written.kind == FailureKind::Busy)
         return;
     if (!written) {
-        ShowError(command.failure, QStringLiteral("Ошибка!"));
+        // A write the reader took but holds otherwise is told by the values that differ.
+        if (written.kind == FailureKind::Verification)
+            Reported(written);
+        else
+            ShowError(command.failure, QStringLiteral("Ошибка!"));
         return;
     }
     pages.saveSnapshot(page);

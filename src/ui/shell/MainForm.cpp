@@ -4,6 +4,7 @@
 #include "configfiles/ConfigFilesController.h"
 #include "connect/ConnectController.h"
 #include "context/ReaderContext.h"
+#include "context/WriteVerification.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "maintenance/VersionInfo.h"
@@ -59,6 +60,7 @@ struct TMainForm::PageFrame {
 TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     : QWidget(parent), context_(std::make_unique<ReaderContext>(std::move(link))) {
     setObjectName("MainForm");
+    context_->SetWriteVerification(WindowVerifiesWrites());
     setWindowTitle(CaptionAtCreation);
     resize(920, 600);
     setMinimumSize(900, 585);
