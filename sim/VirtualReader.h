@@ -30,7 +30,7 @@ struct TransferFault {
     std::optional<std::int32_t> status;       // returned instead of 0
     std::optional<std::int32_t> answerLength; // reported instead of the real length
     bool leavesLengthUnset = false;           // the answer length is not written at all
-    std::set<int> keptBytes;                  // write: bytes the reader acknowledges but keeps as they were
+    std::set<int> keptBytes{};                // write: bytes the reader acknowledges but keeps as they were
 };
 
 // Where the reader is: running its application, unplugged for an update, or in its bootloader.
