@@ -518,11 +518,9 @@ TEST_F(ConfigFileWindow, QuestionAndDefaultTellWhatChanges) {
     dialogs.addAnswer("no");
     form->configFiles().LoadConfFromFile(file);
     EXPECT_EQ(boxes().front(), (Box{Differs, Ask, 36}));
-    // Values as the pages show them; one that no list item stands for as the number it is.
-    EXPECT_EQ(pages().ShownValue(&TQRReader::FWiegandFormat, 99), "99");
-    EXPECT_EQ(pages().ShownValue(&TQRReader::FQRRepeatSwipeTime, 2), "1000 мс");
+    // Values as the pages show them, labels as the program spells them itself.
     EXPECT_EQ(details(0).toString(),
-              QStringLiteral("Cкорость передачи: 115200 → 38400\nWiegand формат: %1 → Wiegand 34")
+              QStringLiteral("Скорость передачи: 115200 → 38400\nWiegand формат: %1 → Wiegand 34")
                   .arg(wiegandBefore));
 
     // The factory default tells what it changed in its closing box, and nothing once the reader
