@@ -1,4 +1,5 @@
 // The window's configuration file commands and factory default commands on the virtual reader.
+#include "ReaderModel.h"
 #include "ZipWriter.h"
 #include "base/AppPaths.h"
 #include "config/ConfigurationText.h"
@@ -344,6 +345,54 @@ TEST_F(ConfigFileWindow, LoadOfAFileThatCannotBeUsed) {
         EXPECT_EQ(exported(), before);
     }
     EXPECT_TRUE(reader().writes().empty());
+}
+
+// A value no page offers, or a product key that would lock the program out, fails the load as a
+// broken file does: the box names the file, its details the key, the value and what is accepted.
+TEST_F(ConfigFileWindow, LoadOfAValueNoPageOffers) {
+    connectIn(modeDeveloper);
+    const QString before = exported();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"Baud":1,"WiegandFormat":27})",
+         "WiegandFormat: 27 не допускается; допустимо: 26 (Wiegand 26), 34 (Wiegand 34), 42 (Wiegand 42), "
+         "44 (Wiegand 44), 50 (Wiegand 50), 58 (Wiegand 58), 66 (Wiegand 66)"},
+        {R"({"ContentLength":200})", "ContentLength: 200 не допускается; допустимо: 1..16"},
+        {R"({"KeyLight":2})", "KeyLight: 2 не допускается; допустимо: 0 (Выкл), 1 (5 секунд)"},
+        {R"({"ProductKey":"QUARNXYZ"})", "ProductKey: \"QUARNXYZ\" не допускается; допустимо: QUARN"},
+    };
+    const QString file = programPath("values_KavroQRVE.conf");
+    for (const auto& [content, refusal] : cases) {
+        SCOPED_TRACE(content);
+        writeFile("values_KavroQRVE.conf", content);
+        dialogs.clearRecords();
+        const Outcome loaded = form->configFiles().LoadConfFromFile(file);
+        EXPECT_EQ(loaded.kind, FailureKind::Input);
+        const Box refused{"В процессе чтения конфигурации из файла \"" + file + "\" произошла ошибка!", Error,
+                          16};
+        EXPECT_EQ(boxes(), std::vector<Box>{refused});
+        EXPECT_EQ(details(0).toString(), QString::fromUtf8(refusal));
+        EXPECT_EQ(exported(), before);
+    }
+    EXPECT_TRUE(reader().writes().empty());
+}
+
+// A reader without the key backlight byte: the question lists no key backlight change and says
+// why; the reader's device block keeps its twelve bytes.
+TEST_F(ConfigFileWindow, LoadToAReaderWithoutTheKeyBacklight) {
+    const QString name = QStringLiteral("Kavro-QR-VE-1.0.3");
+    reader().firmwareName = name;
+    reader().blocks = sim::model::defaultBlocks(name);
+    connectIn(modeDeveloper);
+    const QString file = writeFile("keylight_KavroQRVE.conf", R"({"Baud":3,"KeyLight":1})");
+    dialogs.addAnswer("yes");
+    form->configFiles().LoadConfFromFile(file);
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().front(), (Box{Differs, Ask, 36}));
+    EXPECT_EQ(details(0).toString(), "Скорость передачи: 115200 → 19200\n"
+                                     "Подсветка клавиш: не записывается — считыватель Kavro-QR-VE не "
+                                     "поддерживает этот параметр");
+    EXPECT_EQ(reader().blocks[131].size(), 12);
+    EXPECT_EQ(reader().blocks[131][11], 3);
 }
 
 // The default entry offers itself only when the archive of the reader's card family is there.
