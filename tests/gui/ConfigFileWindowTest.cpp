@@ -490,6 +490,9 @@ TEST_F(ConfigFileWindow, DefaultArchiveThatCannotBeUsed) {
         {"another password", R"({"WiegandFormat":34})", "AnotherPassword", "…неверный пароль"},
         {"bad value", R"({"WiegandFormat":34,"Baud":300})", DefaultConfArchivePassword,
          "В процессе чтения конфигурации по умолчанию произошла ошибка!"},
+        // A foreign or damaged archive whose value no page offers is refused the same way.
+        {"value no page offers", R"({"WiegandFormat":27})", DefaultConfArchivePassword,
+         "В процессе чтения конфигурации по умолчанию произошла ошибка!"},
     };
     const std::pair<TModeView, const char*> commands[] = {{modeDeveloper, "miLoadDefaultConf"},
                                                           {modeSimple, "btSaveDefaultConf"}};
