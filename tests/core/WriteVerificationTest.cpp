@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace {
-using Group = ReaderContext::Group;
+using Group = BlockGroup;
 
 // The frames the reader received from the given one on, as "131r", "131w".
 QStringList framesFrom(const sim::VirtualReader& reader, std::size_t first) {

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 namespace {
-QString shown(const TQRReader& record, const SentMember& member) {
+QString shown(const TQRReader& record, const ValueMember& member) {
     return std::visit(
         [&record](auto field) -> QString {
             if constexpr (std::is_same_v<decltype(field), QString TQRReader::*>)
@@ -20,7 +20,7 @@ QString shown(const TQRReader& record, const SentMember& member) {
 }
 } // namespace
 
-Outcome VerifyWrite(ReaderContext::Group group, const TQRReader& written, TQRReader& held,
+Outcome VerifyWrite(BlockGroup group, const TQRReader& written, TQRReader& held,
                     const std::function<Outcome(TQRReader&)>& readBack) {
     held = written;
     if (Outcome read = readBack(held); !read)

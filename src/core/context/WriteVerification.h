@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Outcome.h"
-#include "context/ReaderContext.h"
+#include "config/ReaderCatalogue.h"
 
 #include <functional>
 
@@ -11,7 +11,7 @@ class TQRReader;
 // every value the write sent. A failed read is its own failure; a value the reader holds
 // otherwise is a failure naming each such value ("KeyLight: записано 1, считано 0"). Held
 // keeps what was read back either way.
-Outcome VerifyWrite(ReaderContext::Group group, const TQRReader& written, TQRReader& held,
+Outcome VerifyWrite(BlockGroup group, const TQRReader& written, TQRReader& held,
                     const std::function<Outcome(TQRReader&)>& readBack);
 
 // Whether the window reads its writes back: the program's INI file (the self-update's) says
