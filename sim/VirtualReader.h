@@ -29,6 +29,8 @@ struct TransferFault {
     std::optional<std::int32_t> status;       // returned instead of 0
     std::optional<std::int32_t> answerLength; // reported instead of the real length
     bool leavesLengthUnset = false;           // the answer length is not written at all
+    // Answered instead of the block (tests only: a write's answer that is not the bytes sent).
+    std::optional<QByteArray> answer = std::nullopt;
 };
 
 // Where the reader is: running its application, unplugged for an update, or in its bootloader.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/ExitStatus.h"
+#include "base/Outcome.h"
 #include "config/QRReader.h"
 #include "config/ReaderFields.h"
 
@@ -11,27 +11,14 @@
 class FirmwareUpdateHost;
 class ReaderLink;
 
-// How a reader operation ended: the exit status and, after a failure, the text to show, with
-// the failing step's own text before it where there is one.
-struct CliOutcome {
-    int status = ExitStatus::Success;
-    QString error;
-    QString detail;
-
-    bool ok() const { return status == ExitStatus::Success; }
-    static CliOutcome failure(int status, const QString& error, const QString& detail = QString()) {
-        return {status, error, detail};
-    }
-};
-
 // Everything kavroqr-cli does to a reader, through the reader context: the same operations as
-// the window's.
+// the window's. A failure's outcome carries the failing step's own text in its details.
 class ReaderAccess {
 public:
     virtual ~ReaderAccess() = default;
 
     // Opens the link, admits the reader (maker and model) and reads its four blocks.
-    virtual CliOutcome connect() = 0;
+    virtual Outcome connect() = 0;
     // Closes the link; the record goes.
     virtual void disconnect() = 0;
     // The main record: what the reader was last known to hold. Only after a connect.
@@ -39,17 +26,17 @@ public:
 
     // The record that loading the file would leave: the reader's values, those of the file
     // applied. Nothing is sent.
-    virtual CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) = 0;
+    virtual Outcome prepareFile(const QString& fileName, TQRReader& prepared) = 0;
     // The same for the factory default of the reader's card family.
-    virtual CliOutcome prepareDefault(TQRReader& prepared) = 0;
+    virtual Outcome prepareDefault(TQRReader& prepared) = 0;
     // Writes a prepared configuration with the combined write of the whole record; the main
     // record follows a successful write.
-    virtual CliOutcome writeConfiguration(const TQRReader& prepared) = 0;
+    virtual Outcome writeConfiguration(const TQRReader& prepared) = 0;
     // Writes the given blocks of Changed, in block order, stopping at the first failure.
-    virtual CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) = 0;
+    virtual Outcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) = 0;
     // The firmware procedure, then the maker mark (reported in MakerMark), as the service page
-    // does.
-    virtual CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host, CliOutcome& makerMark) = 0;
+    // does. Ctrl+C ends it as a cancelled operation that says where the reader was left.
+    virtual Outcome flash(const QString& imageFile, FirmwareUpdateHost& host, Outcome& makerMark) = 0;
 };
 
 // The reader operations on the given link.

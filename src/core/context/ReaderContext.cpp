@@ -34,7 +34,7 @@ ReaderContext::Operation::~Operation() {
 }
 
 ReaderContext::ReaderContext(std::unique_ptr<ReaderLink> link)
-    : link_(std::move(link)), session_(*link_), defConfDir_(AppPaths::confDir()) {}
+    : link_(std::move(link)), session_(*link_), blocks_(session_) {}
 
 ReaderContext::~ReaderContext() {
     session_.CloseReaderLink();
@@ -92,7 +92,6 @@ Outcome ReaderContext::Connect() {
 
     auto record = std::make_unique<TQRReader>();
     record->SetFirmwareVersion(version);
-    defConfDir_ = AppPaths::confDir();
     if (!readInto(Group::All, *record))
         return Outcome::Error(FailureKind::Reader,
                               QStringLiteral("Во время чтения параметров конфигурации считывателя произошла "
@@ -105,12 +104,15 @@ Outcome ReaderContext::Connect() {
 void ReaderContext::Disconnect() {
     session_.CloseReaderLink();
     record_.reset();
-    defConfDir_ = AppPaths::confDir();
+}
+
+QString ReaderContext::DefConfDir() {
+    return AppPaths::confDir();
 }
 
 Outcome ReaderContext::readInto(Group group, TQRReader& record) {
-    using Read = Outcome (ReaderSession::*)(TQRReader*);
-    using S = ReaderSession;
+    using Read = Outcome (BlockOperations::*)(TQRReader*);
+    using S = BlockOperations;
     static const std::map<Group, std::vector<Read>> Reads = {
         // The order of a connect.
         {Group::All, {&S::ReadDeviceParams, &S::ReadQRParams, &S::ReadConnectionParams, &S::ReadCardParams}},
@@ -121,7 +123,7 @@ Outcome ReaderContext::readInto(Group group, TQRReader& record) {
         {Group::Card, {&S::ReadCardParams}},
     };
     for (Read read : Reads.at(group))
-        if (Outcome step = (session_.*read)(&record); !step)
+        if (Outcome step = (blocks_.*read)(&record); !step)
             return step;
     return Outcome::Success();
 }
@@ -139,15 +141,15 @@ Outcome ReaderContext::Write(Group group, const TQRReader& values) {
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
-    using Write = Outcome (ReaderSession::*)(TQRReader*, TQRReader*);
-    using S = ReaderSession;
+    using Write = Outcome (BlockOperations::*)(TQRReader*, TQRReader*);
+    using S = BlockOperations;
     static const std::map<Group, Write> Writes = {
         {Group::Simple, &S::WriteSimpleConfigParams}, {Group::Device, &S::WriteDeviceParams},
         {Group::Wiegand, &S::WriteConnectionParams},  {Group::QR, &S::WriteQRParams},
         {Group::Card, &S::WriteCardParams},           {Group::All, &S::WriteAllParams},
     };
     TQRReader sent = values;
-    return (session_.*Writes.at(group))(&sent, record_.get());
+    return (blocks_.*Writes.at(group))(&sent, record_.get());
 }
 
 Outcome ReaderContext::ReadFirmwareName(QString& name) {
@@ -161,22 +163,14 @@ Outcome ReaderContext::ReadFirmwareName(QString& name) {
     return Outcome::Success();
 }
 
-Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, Outcome& makerMark) {
+Outcome ReaderContext::Flash(Operation operation, const QString& fileName, FirmwareUpdateHost& host,
+                             Outcome& makerMark) {
     makerMark = Outcome::Success();
-    Operation operation = BeginOperation();
-    if (!operation)
+    if (operation.owner_ != this)
         return Refused();
     try {
-        const FirmwareUpdateEnd end = FlashFirmware(*link_, fileName, host);
-        if (end == FirmwareUpdateEnd::Cancelled)
-            return {FailureKind::Cancelled,
-                    QStringLiteral("Обновление прошивки отменено, прошивка считывателя не изменялась."),
-                    QStringLiteral("Информация"), MsgStyle::Information};
-        if (end == FirmwareUpdateEnd::Failed)
-            return Outcome::Error(
-                FailureKind::Reader,
-                QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка!\r"
-                               "Проверьте подключение и повторите попытку."));
+        if (Outcome flashed = RunFirmwareUpdate(*link_, fileName, host); !flashed)
+            return flashed;
     } catch (const AppError& e) {
         return Outcome::Error(
             FailureKind::Input,
@@ -189,6 +183,6 @@ Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, 
                 QStringLiteral("!"));
     }
     host.sleep(AfterUpdatePause);
-    makerMark = session_.WriteProductKey(MakerMark);
+    makerMark = blocks_.WriteProductKey(MakerMark);
     return Outcome::Success();
 }

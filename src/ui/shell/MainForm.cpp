@@ -144,8 +144,8 @@ TModeView TMainForm::DeveloperMode() const {
     return context_->DeveloperMode();
 }
 
-const QString& TMainForm::DefConfDir() const {
-    return context_->DefConfDir();
+QString TMainForm::DefConfDir() const {
+    return ReaderContext::DefConfDir();
 }
 
 int TMainForm::countConnections() const {

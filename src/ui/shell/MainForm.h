@@ -34,7 +34,7 @@ public:
     bool Connected() const;
     const TQRReader* QRReader() const;
     TModeView DeveloperMode() const;
-    const QString& DefConfDir() const;
+    QString DefConfDir() const;
     int countConnections() const;
 
     // The features.
