@@ -76,12 +76,6 @@ TParameterPages& TPagesController::view() {
     return *Pages;
 }
 
-ConfigFileButtons TPagesController::configFileButtons() {
-    TParameterPages& pages = view();
-    return {*pages.bntSaveConfIntoFile, *pages.bntLoadConfFromFile, *pages.pmReadConf,
-            *pages.miLoadConfFromFile,  *pages.miLoadDefaultConf,   *pages.btSaveDefaultConf};
-}
-
 void TPagesController::ResetPages() {
     // Pages not built yet will be built in this state.
     if (Pages) {
