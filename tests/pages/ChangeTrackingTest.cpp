@@ -172,7 +172,8 @@ TEST_F(ChangeTracking, AValueWithoutItsItemLeavesTheListWithoutSelection) {
 }
 
 // Without a reader a page coming to front refreshes nothing: the snapshots went with the reader,
-// so a refresh would offer every write button.
+// so a refresh would offer write buttons, which the page would show as soon as its tab is
+// enabled again.
 TEST_F(ChangeTracking, SwitchingPagesWhileDisconnectedChangesNothing) {
     connectIn(modeDeveloper);
     form->SetDisconnectedState();
@@ -183,7 +184,7 @@ TEST_F(ChangeTracking, SwitchingPagesWhileDisconnectedChangesNothing) {
         ASSERT_EQ(form->PagerMain->currentWidget(), page);
         for (QPushButton* write :
              {pages().btnWriteConfDev, pages().btnWriteWiegand, pages().btnWriteQR, pages().btnWriteCard})
-            EXPECT_FALSE(write->isEnabled()) << write->objectName().toStdString();
+            EXPECT_FALSE(write->isEnabledTo(page)) << write->objectName().toStdString();
     }
     EXPECT_TRUE(reader().frames.empty());
     EXPECT_TRUE(boxes().empty());
