@@ -8,7 +8,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 #include "widgets/BusyCursor.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "base/AppError.h"
 #include "dialogs/MessageBoxes.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 #include "widgets/BusyCursor.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "context/ReaderContext.h"
 #include "pages/ParameterPages.h"
-#include "shell/WindowShell.h"
+#include "seams/WindowShell.h"
 #include "widgets/ReaderPicture.h"
 
 #include <QObject>

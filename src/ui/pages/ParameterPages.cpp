@@ -4,7 +4,7 @@
 #include "config/ReaderFields.h"
 #include "pages/PageValues.h"
 #include "reader/HexText.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>

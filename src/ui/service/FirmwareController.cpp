@@ -10,9 +10,9 @@
 #include "dialogs/Report.h"
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/ShortPath.h"
+#include "seams/Guarded.h"
+#include "seams/WindowShell.h"
 #include "service/PageUpdateHost.h"
-#include "shell/Guarded.h"
-#include "shell/WindowShell.h"
 #include "widgets/BusyCursor.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "access/ModeView.h"
-#include "shell/WindowShell.h"
+#include "seams/WindowShell.h"
 
 #include <QWidget>
 #include <memory>
