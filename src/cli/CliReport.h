@@ -31,10 +31,11 @@ public:
     void note(const QString& text);
     // A named value for the JSON object; the human text is the caller's.
     void value(const QString& name, const QJsonValue& value);
-    // A value that changes: "name: old -> new" as the text shows them, the values themselves
-    // in the JSON object.
+    // A value that changes: "name: old -> new" as printed, the values and their texts as the
+    // pages show them in the JSON object.
     void change(const QString& name, const QJsonValue& before, const QJsonValue& after,
-                const QString& shownBefore, const QString& shownAfter);
+                const QString& textBefore, const QString& textAfter, const QString& printedBefore,
+                const QString& printedAfter);
     // A line of a procedure's log; a failure line also counts as a message.
     void logLine(const QString& text);
     // A message the program would have shown in a box; errors and warnings go to standard error.
@@ -42,11 +43,13 @@ public:
     // The failure that ends the run; standard error in human text.
     void error(const QString& text);
 
-    // Writes the JSON object when asked for one; returns the status.
+    // Writes the JSON object when asked for one; returns the status. Standard output that could
+    // not be written turns a success into a failure that names the system's reason.
     int finish(int status);
 
 private:
     void write(QIODevice* device, const QString& text);
+    void put(QIODevice* device, const QByteArray& bytes);
 
     CliStreams streams_;
     bool json_;
@@ -56,6 +59,8 @@ private:
     QJsonArray log_;
     QJsonArray messages_;
     QString error_;
+    // Why standard output could not be written; empty while it could.
+    QString outFailure_;
 };
 
 // A text as a terminal shows it: the product's "\r" line breaks become "\n".

@@ -8,27 +8,11 @@
 #include "reader/ReaderLink.h"
 
 namespace {
-using Group = ReaderContext::Group;
-
 // A failed write: the command's text, the block's own as its details.
 Outcome failedWrite(const Outcome& outcome, const QString& text) {
     Outcome failed = Outcome::Error(outcome.kind, text);
     failed.details = outcome.text;
     return failed;
-}
-
-Group groupOf(ReaderBlock block) {
-    switch (block) {
-    case ReaderBlock::Device:
-        return Group::Device;
-    case ReaderBlock::Connection:
-        return Group::Wiegand;
-    case ReaderBlock::QR:
-        return Group::QR;
-    case ReaderBlock::Card:
-        return Group::Card;
-    }
-    return Group::All;
 }
 
 class ContextReaderAccess : public ReaderAccess {
@@ -45,14 +29,14 @@ public:
     void disconnect() override { context_.Disconnect(); }
     const TQRReader& record() const override { return *context_.QRReader(); }
 
-    Outcome prepareFile(const QString& fileName, TQRReader& prepared) override {
+    Outcome prepareFile(const QString& fileName, PreparedConfiguration& prepared) override {
         ConfigurationPlan plan;
         const Outcome planned = PlanConfigurationFile(context_, fileName, plan);
-        prepared = plan.proposed;
+        prepared = {plan.proposed, plan.leftOut};
         return planned;
     }
 
-    Outcome prepareDefault(TQRReader& prepared) override {
+    Outcome prepareDefault(PreparedConfiguration& prepared) override {
         const QString archive = context_.DefConfDir() + record().DefaultConfFileName();
         QString text;
         Outcome read = ReadFactoryDefault(context_, text);
@@ -63,20 +47,23 @@ public:
         if (!read)
             return read;
         ConfigurationPlan plan;
-        if (!PlanConfigurationText(record(), text, plan))
-            return Outcome::Error(FailureKind::Input, DefaultConfigurationImportFailed);
-        prepared = plan.proposed;
+        if (!PlanConfigurationText(record(), text, plan)) {
+            Outcome refused = Outcome::Error(FailureKind::Input, DefaultConfigurationImportFailed);
+            refused.details = plan.refusal;
+            return refused;
+        }
+        prepared = {plan.proposed, plan.leftOut};
         return Outcome::Success();
     }
 
     Outcome writeConfiguration(const TQRReader& prepared) override {
-        const Outcome written = context_.Write(Group::All, prepared);
+        const Outcome written = context_.Write(BlockGroup::All, prepared);
         return written ? written : failedWrite(written, ConfigurationImportFailed + u'!');
     }
 
-    Outcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) override {
-        for (ReaderBlock block : blocks)
-            if (const Outcome written = context_.Write(groupOf(block), changed); !written)
+    Outcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks) override {
+        for (BlockGroup block : blocks)
+            if (const Outcome written = context_.Write(block, changed); !written)
                 return failedWrite(written,
                                    QStringLiteral("Во время записи параметров в считыватель произошла "
                                                   "ошибка!\rПроверьте подключение и повторите попытку."));

@@ -2,14 +2,22 @@
 
 #include "base/Outcome.h"
 #include "config/QRReader.h"
-#include "config/ReaderFields.h"
+#include "config/ReaderCatalogue.h"
 
 #include <QString>
 #include <memory>
 #include <set>
+#include <vector>
 
 class FirmwareUpdateHost;
 class ReaderLink;
+
+// A configuration about to be written: the record that writing it leaves, and the values of the
+// text the reader does not hold (left out, so that what is listed is what the reader gets).
+struct PreparedConfiguration {
+    TQRReader record;
+    std::vector<const ReaderValue*> leftOut;
+};
 
 // Everything kavroqr-cli does to a reader, through the reader context: the same operations as
 // the window's. A failure's outcome carries the failing step's own text in its details.
@@ -26,14 +34,14 @@ public:
 
     // The record that loading the file would leave: the reader's values, those of the file
     // applied. Nothing is sent.
-    virtual Outcome prepareFile(const QString& fileName, TQRReader& prepared) = 0;
+    virtual Outcome prepareFile(const QString& fileName, PreparedConfiguration& prepared) = 0;
     // The same for the factory default of the reader's card family.
-    virtual Outcome prepareDefault(TQRReader& prepared) = 0;
+    virtual Outcome prepareDefault(PreparedConfiguration& prepared) = 0;
     // Writes a prepared configuration with the combined write of the whole record; the main
     // record follows a successful write.
     virtual Outcome writeConfiguration(const TQRReader& prepared) = 0;
     // Writes the given blocks of Changed, in block order, stopping at the first failure.
-    virtual Outcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) = 0;
+    virtual Outcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks) = 0;
     // The firmware procedure, then the maker mark (reported in MakerMark), as the service page
     // does. Ctrl+C ends it as a cancelled operation that says where the reader was left.
     virtual Outcome flash(const QString& imageFile, FirmwareUpdateHost& host, Outcome& makerMark) = 0;

@@ -3,6 +3,7 @@
 #include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
 #include "support/ContextProbe.h"
+#include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ private:
 class ReaderContextTest : public TestEnvironment {
 protected:
     ReaderContext context{inProcessLink()};
-    using Group = ReaderContext::Group;
+    using Group = BlockGroup;
 };
 
 TEST_F(ReaderContextTest, ConnectAdmitsAndReads) {
@@ -161,14 +162,35 @@ TEST_F(ReaderContextTest, AFilePlanKeepsWhatTheFileDoesNotCarry) {
     EXPECT_EQ(plan.proposed.FRSAddress, context.QRReader()->FRSAddress);
     const auto changes = ConfigurationChanges(*context.QRReader(), plan.proposed);
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].name, "Baud");
-    EXPECT_EQ(changes[0].after, "3");
-    EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), plan.proposed), "Cкорость передачи: 0 → 3");
+    EXPECT_EQ(changes[0], FindReaderValue("Baud"));
+    // Texts the program composes spell the label in Cyrillic; the values as the page shows them.
+    EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), plan.proposed),
+              "Скорость передачи: 115200 → 19200");
     EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), *context.QRReader()), "");
 
     const Outcome missing = PlanConfigurationFile(context, programPath("missing.conf"), plan);
     EXPECT_EQ(missing.kind, FailureKind::Input);
     EXPECT_EQ(missing.title, "Внимание!");
+}
+
+// A log line that cannot be kept stops the update (the window's log raises), but the image was
+// fine: that is a failed update, not a file that cannot be used.
+TEST_F(ReaderContextTest, AnUpdateStoppedByItsLogIsNoUnusableImage) {
+    class UnloggedHost : public SilentHost {
+    public:
+        void addLogLine(const QString&, bool) override {
+            throw ELogFileError("Не удалось открыть файл журнала");
+        }
+    };
+    const QString image = writeFile("image.bin", QByteArray(100, 'x'));
+    UnloggedHost host;
+    Outcome makerMark;
+    const Outcome flashed = context.Flash(image, host, makerMark);
+    EXPECT_EQ(flashed.kind, FailureKind::Reader);
+    EXPECT_EQ(
+        flashed.text,
+        "В процессе обновления прошивки считывателя произошла ошибка: Не удалось открыть файл журнала!");
+    EXPECT_FALSE(context.OperationRunning());
 }
 
 TEST_F(ReaderContextTest, AFlashOfAnUnreadableImageLeavesTheReaderUntouched) {

@@ -22,9 +22,9 @@ struct Outcome {
     QString text;                // empty for a failure that has nothing to say
     QString title;               // "Ошибка!" or "Внимание!"
     int style = MsgStyle::Plain; // the Windows message box style of the box
-    // The failing step's own text, where the failure wraps one (a block's error under the
-    // command's); shown before the text.
-    QString details;
+    // The box's detailed text: what exactly was refused, or the failing step's own text under
+    // the command's (the command line shows it before the text).
+    QString details = {};
 
     bool ok() const { return kind == FailureKind::None; }
     explicit operator bool() const { return ok(); }

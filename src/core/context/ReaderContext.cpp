@@ -5,6 +5,7 @@
 #include "base/ScopeExit.h"
 #include "dialogs/Dialogs.h"
 #include "firmware/FirmwareUpdate.h"
+#include "log/DailyLog.h"
 #include "reader/ReaderLink.h"
 
 #include <exception>
@@ -12,13 +13,27 @@
 #include <vector>
 
 namespace {
-const QString AcceptedManufacturer = QStringLiteral("quarn");
 const QString MakerMark = QStringLiteral("QUARN");
 // Time the reader's application needs after the switch back before it takes a block write.
 constexpr int AfterUpdatePause = 1000;
 
 Outcome Refused() {
     return Outcome::Quiet(FailureKind::Busy);
+}
+
+// The link did not open. A reader whose update was cut short after the erase answers only in its
+// bootloader, with the same call the update's wait polls: the technician is told to finish the
+// update, not to check a cable that is fine.
+Outcome LinkNotOpened(ReaderLink& link) {
+    if (link.USBHidInitCommunicate() == 0)
+        return Outcome::Error(
+            FailureKind::NoReader,
+            QStringLiteral("Считыватель ожидает обновления прошивки: предыдущее обновление не было "
+                           "завершено.\rЗавершите обновление на странице «Обслуживание» или командой "
+                           "kavroqr-cli flash ОБРАЗ."));
+    return Outcome::Error(FailureKind::NoReader,
+                          QStringLiteral("Невозможно подключиться к считывателю!\rПроверьте подключение и "
+                                         "повторите попытку."));
 }
 } // namespace
 
@@ -56,7 +71,7 @@ Outcome ReaderContext::admit(QString& version) {
     if (!session_.ReadManufacturer(manufacturer))
         return Outcome::Warning(FailureKind::NoReader,
                                 QStringLiteral("Невозможно считать производителя считывателя!"));
-    if (manufacturer.toLower() != AcceptedManufacturer)
+    if (!IsMakerMark(manufacturer))
         return Outcome::Warning(FailureKind::NoReader,
                                 QStringLiteral("Считыватели от данного производителя не поддерживаются!"));
     if (Outcome query = session_.QueryFirmwareVersion(version); !query) {
@@ -82,17 +97,14 @@ Outcome ReaderContext::Connect() {
 
     session_.OpenReaderLink();
     if (!session_.Connected())
-        return Outcome::Error(
-            FailureKind::NoReader,
-            QStringLiteral("Невозможно подключиться к считывателю!\rПроверьте подключение и "
-                           "повторите попытку."));
+        return LinkNotOpened(*link_);
     QString version;
     if (Outcome admitted = admit(version); !admitted)
         return admitted;
 
     auto record = std::make_unique<TQRReader>();
     record->SetFirmwareVersion(version);
-    if (!readInto(Group::All, *record))
+    if (!readInto(BlockGroup::All, *record))
         return Outcome::Error(FailureKind::Reader,
                               QStringLiteral("Во время чтения параметров конфигурации считывателя произошла "
                                              "ошибка!\rПроверьте подключение и повторите попытку."));
@@ -110,17 +122,18 @@ QString ReaderContext::DefConfDir() {
     return AppPaths::confDir();
 }
 
-Outcome ReaderContext::readInto(Group group, TQRReader& record) {
+Outcome ReaderContext::readInto(BlockGroup group, TQRReader& record) {
     using Read = Outcome (BlockOperations::*)(TQRReader*);
     using S = BlockOperations;
-    static const std::map<Group, std::vector<Read>> Reads = {
+    static const std::map<BlockGroup, std::vector<Read>> Reads = {
         // The order of a connect.
-        {Group::All, {&S::ReadDeviceParams, &S::ReadQRParams, &S::ReadConnectionParams, &S::ReadCardParams}},
-        {Group::Simple, {&S::ReadDeviceParams, &S::ReadConnectionParams, &S::ReadCardParams}},
-        {Group::Device, {&S::ReadDeviceParams}},
-        {Group::Wiegand, {&S::ReadConnectionParams}},
-        {Group::QR, {&S::ReadQRParams}},
-        {Group::Card, {&S::ReadCardParams}},
+        {BlockGroup::All,
+         {&S::ReadDeviceParams, &S::ReadQRParams, &S::ReadConnectionParams, &S::ReadCardParams}},
+        {BlockGroup::Simple, {&S::ReadDeviceParams, &S::ReadConnectionParams, &S::ReadCardParams}},
+        {BlockGroup::Device, {&S::ReadDeviceParams}},
+        {BlockGroup::Wiegand, {&S::ReadConnectionParams}},
+        {BlockGroup::QR, {&S::ReadQRParams}},
+        {BlockGroup::Card, {&S::ReadCardParams}},
     };
     for (Read read : Reads.at(group))
         if (Outcome step = (blocks_.*read)(&record); !step)
@@ -128,7 +141,7 @@ Outcome ReaderContext::readInto(Group group, TQRReader& record) {
     return Outcome::Success();
 }
 
-Outcome ReaderContext::Read(Group group) {
+Outcome ReaderContext::Read(BlockGroup group) {
     if (!Connected() || !record_)
         return Outcome::Quiet(FailureKind::NoReader);
     Operation operation = BeginOperation();
@@ -137,16 +150,16 @@ Outcome ReaderContext::Read(Group group) {
     return readInto(group, *record_);
 }
 
-Outcome ReaderContext::Write(Group group, const TQRReader& values) {
+Outcome ReaderContext::Write(BlockGroup group, const TQRReader& values) {
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
     using Write = Outcome (BlockOperations::*)(TQRReader*, TQRReader*);
     using S = BlockOperations;
-    static const std::map<Group, Write> Writes = {
-        {Group::Simple, &S::WriteSimpleConfigParams}, {Group::Device, &S::WriteDeviceParams},
-        {Group::Wiegand, &S::WriteConnectionParams},  {Group::QR, &S::WriteQRParams},
-        {Group::Card, &S::WriteCardParams},           {Group::All, &S::WriteAllParams},
+    static const std::map<BlockGroup, Write> Writes = {
+        {BlockGroup::Simple, &S::WriteSimpleConfigParams}, {BlockGroup::Device, &S::WriteDeviceParams},
+        {BlockGroup::Wiegand, &S::WriteConnectionParams},  {BlockGroup::QR, &S::WriteQRParams},
+        {BlockGroup::Card, &S::WriteCardParams},           {BlockGroup::All, &S::WriteAllParams},
     };
     TQRReader sent = values;
     return (blocks_.*Writes.at(group))(&sent, record_.get());
@@ -171,6 +184,12 @@ Outcome ReaderContext::Flash(Operation operation, const QString& fileName, Firmw
     try {
         if (Outcome flashed = RunFirmwareUpdate(*link_, fileName, host); !flashed)
             return flashed;
+    } catch (const ELogFileError& e) {
+        // The image was fine; the update stopped at a line its log could not keep.
+        return Outcome::Error(
+            FailureKind::Reader,
+            QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка: ") + e.message() +
+                QStringLiteral("!"));
     } catch (const AppError& e) {
         return Outcome::Error(
             FailureKind::Input,

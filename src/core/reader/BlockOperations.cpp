@@ -65,9 +65,9 @@ Outcome BlockOperations::ReadCardParams(TQRReader* record) {
 Outcome BlockOperations::WriteCardParams(TQRReader* record, TQRReader* follow) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
-    const CardBlock::Keys keys = CardBlock::ParseKeys(*record);
+    CardBlock::CheckKeys(*record);
     return WriteBlock(
-        session_, Blocks::Card, [record, &keys](auto block) { CardBlock::Patch(*record, keys, block); },
+        session_, Blocks::Card, [record](auto block) { CardBlock::Patch(*record, block); },
         FollowedBy(follow, CardBlock::Decode));
 }
 
@@ -75,7 +75,7 @@ Outcome BlockOperations::WriteAllParams(TQRReader* record, TQRReader* follow) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
     // A key text that is not hexadecimal abandons the whole write before any block is sent.
-    CardBlock::ParseKeys(*record);
+    CardBlock::CheckKeys(*record);
     for (auto write : {&BlockOperations::WriteDeviceParams, &BlockOperations::WriteConnectionParams,
                        &BlockOperations::WriteQRParams, &BlockOperations::WriteCardParams})
         if (Outcome step = (this->*write)(record, follow); !step)
@@ -98,6 +98,6 @@ Outcome BlockOperations::WriteSimpleConfigParams(TQRReader* record, TQRReader* f
         !step)
         return step;
     return WriteBlock(
-        session_, Blocks::Device, [record](auto block) { DeviceBlock::PatchKeyLight(*record, block); },
+        session_, Blocks::Device, [record](auto block) { DeviceBlock::PatchSimple(*record, block); },
         FollowedBy(follow, DeviceBlock::Decode));
 }

@@ -19,8 +19,6 @@
 #include <QPushButton>
 
 namespace {
-using Group = ReaderContext::Group;
-
 const QString ToolTitle = QStringLiteral("Утилита настройки");
 const QString LoadedAndWritten = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
@@ -50,17 +48,6 @@ void TConfigFilesController::buildView() {
     connect(view_->miLoadDefaultConf, &QAction::triggered, this,
             Guarded([this] { miLoadDefaultConfClick(); }));
     connect(view_->pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
-}
-
-// The changes by the pages' labels and as the pages show the values.
-QString TConfigFilesController::changesText(const TQRReader& before, const TQRReader& after) const {
-    const TParameterPages& pages = pages_.view();
-    return ConfigurationChangesText(
-        before, after, [&pages](const ConfigProperty& property, const TQRReader& record) {
-            return property.kind == ConfigProperty::Kind::Text
-                       ? record.*property.text
-                       : pages.ShownValue(property.integer, record.*property.integer);
-        });
 }
 
 void TConfigFilesController::bntSaveConfIntoFileClick() {
@@ -113,7 +100,7 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
                                    "конфигурацию в считывателе?"),
                     ToolTitle, MsgStyle::AskQuestion) != MsgResult::Yes)
             return Outcome::Success();
-        if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
+        if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
             ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
             return written;
         }
@@ -121,24 +108,27 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
         return Outcome::Success();
     }
 
+    Outcome result = Outcome::Success();
     if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
-                changesText(*context_.QRReader(), plan.proposed)) == MsgResult::Yes) {
-        if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
+                PlanDetails(*context_.QRReader(), plan)) == MsgResult::Yes) {
+        if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
             ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"));
             return written;
         }
-        pages_.FillControlsFromReader(pgAll, true);
+        pages_.FillControlsFromReader(BlockGroup::All, true);
         ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
     } else {
         // The reader keeps its values; the pages show the file against the reader's snapshot,
         // so the write buttons offer themselves.
         pages_.FillControlsFrom(plan.proposed);
         ShowInfo(QStringLiteral("Конфигурация успешно считана!"), QStringLiteral("Информация"));
+        // The file is on the pages but not in the reader: a run that asked for the load failed.
+        result = Outcome::Quiet(FailureKind::Cancelled);
     }
     pages_.edtRSAddressChange();
-    return Outcome::Success();
+    return result;
 }
 
 Outcome TConfigFilesController::miLoadDefaultConfClick() {
@@ -152,16 +142,16 @@ Outcome TConfigFilesController::miLoadDefaultConfClick() {
         return read;
     ConfigurationPlan plan;
     if (!PlanConfigurationText(*record, text, plan)) {
-        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"));
+        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"), plan.refusal);
         return Outcome::Quiet(FailureKind::Input);
     }
     // What the default changed, told once it is in the reader.
-    const QString changes = changesText(*record, plan.proposed);
-    if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
+    const QString changes = PlanDetails(*record, plan);
+    if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
         ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
         return written;
     }
-    pages_.FillControlsFromReader(pgAll, true);
+    pages_.FillControlsFromReader(BlockGroup::All, true);
     ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);
     return Outcome::Success();
 }
@@ -183,7 +173,7 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         return;
 
     BusyCursor busy;
-    if (!context_.Read(Group::Simple)) {
+    if (!context_.Read(BlockGroup::Simple)) {
         busy.restore();
         ShowError(QStringLiteral("Проверьте подключение считывателя и повторите попытку!"),
                   QStringLiteral("Ошибка!"));
@@ -192,13 +182,13 @@ void TConfigFilesController::btSaveDefaultConfClick() {
     ConfigurationPlan plan;
     if (!PlanConfigurationText(*context_.QRReader(), text, plan)) {
         busy.restore();
-        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"));
+        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"), plan.refusal);
         return;
     }
-    const QString changes = changesText(*context_.QRReader(), plan.proposed);
-    const bool written = bool(context_.Write(Group::All, plan.proposed));
+    const QString changes = PlanDetails(*context_.QRReader(), plan);
+    const bool written = bool(context_.Write(BlockGroup::All, plan.proposed));
     if (written)
-        pages_.FillControlsFromReader(pgAll, true);
+        pages_.FillControlsFromReader(BlockGroup::All, true);
     busy.restore();
     if (written)
         ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);

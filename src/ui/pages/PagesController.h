@@ -27,7 +27,7 @@ public:
     TParameterPages& view();
     bool built() const { return Pages != nullptr; }
 
-    void FillControlsFromReader(TPageGroup Group, bool TakeSnapshot);
+    void FillControlsFromReader(BlockGroup Group, bool TakeSnapshot);
     // The pages show the record against the snapshots they keep (a file not yet written).
     void FillControlsFrom(const TQRReader& record);
     void PagerMainChange();
@@ -54,7 +54,7 @@ signals:
 private:
     struct ReadCommand;
     struct WriteCommand;
-    void fill(TPageGroup Group, const TQRReader& record, bool TakeSnapshot);
+    void fill(BlockGroup Group, const TQRReader& record, bool TakeSnapshot);
     void runRead(const ReadCommand& command);
     void runWrite(const WriteCommand& command);
 
