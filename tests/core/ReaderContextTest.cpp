@@ -2,8 +2,8 @@
 #include "config/ConfigurationFile.h"
 #include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
-#include "support/ContextProbe.h"
 #include "log/DailyLog.h"
+#include "support/ContextProbe.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -185,7 +185,7 @@ TEST_F(ReaderContextTest, AnUpdateStoppedByItsLogIsNoUnusableImage) {
     const QString image = writeFile("image.bin", QByteArray(100, 'x'));
     UnloggedHost host;
     Outcome makerMark;
-    const Outcome flashed = context.Flash(image, host, makerMark);
+    const Outcome flashed = context.Flash(context.BeginOperation(), image, host, makerMark);
     EXPECT_EQ(flashed.kind, FailureKind::Reader);
     EXPECT_EQ(
         flashed.text,
