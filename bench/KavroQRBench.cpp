@@ -123,7 +123,7 @@ void hostFlash(TMainForm& form, const QString& fileName) {
     const bool notCancelled = false;
     PageUpdateHost host(form.firmware().view(), form.firmware().Sleep, notCancelled);
     Outcome makerMark;
-    if (!form.context().Flash(fileName, host, makerMark))
+    if (!form.context().Flash(form.context().BeginOperation(), fileName, host, makerMark))
         std::abort();
     form.firmware().view().updateLog->flush();
 }
@@ -153,7 +153,7 @@ void floorFlash(TMainForm& form, const QString& fileName) {
     freshReader();
     LogFileOnlyHost host;
     Outcome makerMark;
-    if (!form.context().Flash(fileName, host, makerMark))
+    if (!form.context().Flash(form.context().BeginOperation(), fileName, host, makerMark))
         std::abort();
 }
 

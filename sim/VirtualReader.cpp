@@ -142,6 +142,8 @@ std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, 
     } else {
         return Status::UnknownCommand;
     }
+    if (fault != faults.end() && fault->second.answer)
+        reply = *fault->second.answer;
     const std::int32_t capacity = answerSize > 0 && answerSize < MaxAnswer ? answerSize : MaxAnswer;
     reply.truncate(capacity);
     std::memcpy(answer, reply.constData(), size_t(reply.size()));

@@ -31,6 +31,8 @@ struct TransferFault {
     std::optional<std::int32_t> answerLength; // reported instead of the real length
     bool leavesLengthUnset = false;           // the answer length is not written at all
     std::set<int> keptBytes{};                // write: bytes the reader acknowledges but keeps as they were
+    // Answered instead of the block (tests only: a write's answer that is not the bytes sent).
+    std::optional<QByteArray> answer = std::nullopt;
 };
 
 // Where the reader is: running its application, unplugged for an update, or in its bootloader.

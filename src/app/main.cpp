@@ -7,7 +7,7 @@
 #include "dialogs/ScriptedDialogs.h"
 #include "maintenance/SelfUpdate.h"
 #include "reader/ReaderLink.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 #include "shell/GuardedApplication.h"
 #include "shell/MainForm.h"
 #include "shell/QtDialogs.h"

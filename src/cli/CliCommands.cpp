@@ -23,11 +23,11 @@ using Command = CliRequest::Command;
 const QString Written = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
 
-int fail(CliReport& report, const CliOutcome& outcome) {
-    if (!outcome.detail.isEmpty())
-        report.message(outcome.detail, QStringLiteral("Ошибка!"), true);
-    report.error(outcome.error);
-    return outcome.status;
+int fail(CliReport& report, const Outcome& outcome) {
+    if (!outcome.details.isEmpty())
+        report.message(outcome.details, QStringLiteral("Ошибка!"), true);
+    report.error(outcome.text);
+    return ExitStatus::Of(outcome.kind);
 }
 
 QString cardFormat(const TQRReader& record) {
@@ -139,7 +139,7 @@ int writePrepared(ReaderAccess& reader, const PreparedConfiguration& prepared, c
         report.line(QStringLiteral("Пробный запуск: в считыватель ничего не записано."));
         return ExitStatus::Success;
     }
-    const CliOutcome written = reader.writeConfiguration(prepared.record);
+    const Outcome written = reader.writeConfiguration(prepared.record);
     if (!written.ok())
         return fail(report, written);
     report.line(success);
@@ -148,8 +148,8 @@ int writePrepared(ReaderAccess& reader, const PreparedConfiguration& prepared, c
 
 int load(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
     PreparedConfiguration prepared;
-    const CliOutcome outcome = request.command == Command::Load ? reader.prepareFile(request.file, prepared)
-                                                                : reader.prepareDefault(prepared);
+    const Outcome outcome = request.command == Command::Load ? reader.prepareFile(request.file, prepared)
+                                                             : reader.prepareDefault(prepared);
     if (!outcome.ok())
         return fail(report, outcome);
     return writePrepared(reader, prepared, request,
@@ -185,7 +185,7 @@ int set(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
         report.line(QStringLiteral("Пробный запуск: в считыватель ничего не записано."));
         return ExitStatus::Success;
     }
-    const CliOutcome written = reader.writeBlocks(changed, blocks);
+    const Outcome written = reader.writeBlocks(changed, blocks);
     if (!written.ok())
         return fail(report, written);
     report.line(QStringLiteral("Параметры успешно записаны в считыватель!"));
@@ -196,55 +196,43 @@ int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment&
           CliReport& report) {
     const QString image = QDir::toNativeSeparators(QFileInfo(request.file).absoluteFilePath());
     FlashProgress progress(report, environment.sleep, environment.interrupted);
-    try {
-        CliOutcome makerMark;
-        const CliOutcome flashed = reader.flash(image, progress, makerMark);
-        progress.finish();
-        if (!flashed.ok())
-            return fail(report, flashed);
-        // A reader without its maker mark is not admitted at the next connect: the run failed.
-        if (!makerMark.ok())
-            report.message(makerMark.error, QStringLiteral("Ошибка!"), true);
-        report.line(QStringLiteral("Прошивка считывателя успешно обновлена!"));
-        if (!makerMark.ok())
-            report.error(makerMark.error);
-        return makerMark.status;
-    } catch (const FlashInterrupted& interrupted) {
-        progress.finish();
-        report.error(interrupted.afterErase
-                         ? QStringLiteral("Обновление прервано после удаления старой прошивки: считыватель "
-                                          "ждёт в режиме обновления (загрузчике) новой прошивки. Повторите "
-                                          "обновление.")
-                         : QStringLiteral("Обновление прервано до удаления старой прошивки: прошивка "
-                                          "считывателя не изменена."));
-        return ExitStatus::OperationFailed;
-    }
+    Outcome makerMark;
+    const Outcome flashed = reader.flash(image, progress, makerMark);
+    progress.finish();
+    if (!flashed.ok())
+        return fail(report, flashed);
+    // A reader without its maker mark is not admitted at the next connect: the run failed.
+    if (!makerMark.ok())
+        report.message(makerMark.text, QStringLiteral("Ошибка!"), true);
+    report.line(QStringLiteral("Прошивка считывателя успешно обновлена!"));
+    if (!makerMark.ok())
+        report.error(makerMark.text);
+    return ExitStatus::Of(makerMark.kind);
 }
 
 // Checks that cost nothing on the reader come first: a file that cannot be used is refused
 // before the link opens.
-CliOutcome checkInput(const CliRequest& request) {
+Outcome checkInput(const CliRequest& request) {
     if (request.command == Command::Load) {
         // Whether a file imports does not depend on the record it lands on.
         ConfigurationPlan plan;
-        const Outcome usable = PlanConfigurationFile(TQRReader(), request.file, plan);
-        return {ExitStatus::Of(usable.kind), usable.text, usable.details};
+        return PlanConfigurationFile(TQRReader(), request.file, plan);
     }
     if (request.command == Command::Flash) {
         try {
             const QString refusal = FirmwareImageRefusal(QFileInfo(request.file).absoluteFilePath());
             if (!refusal.isEmpty())
-                return CliOutcome::failure(ExitStatus::InputFile, refusal);
+                return Outcome::Error(FailureKind::Input, refusal);
         } catch (const EInOutError& e) {
-            return CliOutcome::failure(ExitStatus::InputFile, e.message());
+            return Outcome::Error(FailureKind::Input, e.message());
         }
     }
-    return {};
+    return Outcome::Success();
 }
 } // namespace
 
 int RunCommand(const CliRequest& request, const CliEnvironment& environment, CliReport& report) {
-    const CliOutcome input = checkInput(request);
+    const Outcome input = checkInput(request);
     if (!input.ok())
         return fail(report, input);
 
@@ -252,7 +240,7 @@ int RunCommand(const CliRequest& request, const CliEnvironment& environment, Cli
     if (request.command == Command::Flash)
         return flash(*reader, request, environment, report);
 
-    const CliOutcome connected = reader->connect();
+    const Outcome connected = reader->connect();
     if (!connected.ok())
         return fail(report, connected);
     // The link closes on every way out, an error included.

@@ -1,4 +1,4 @@
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 #include "support/WindowHarness.h"
 
 #include <QJsonObject>

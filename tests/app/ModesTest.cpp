@@ -1,5 +1,6 @@
 #include "access/Passwords.h"
 #include "log/DailyLog.h"
+#include "support/ContextProbe.h"
 #include "support/WindowHarness.h"
 
 #include <QComboBox>
@@ -122,7 +123,7 @@ TEST_F(Modes, CtrlShiftInsertOpensTheDeveloperModeOnlyWithItsPasswordBeforeAnyCo
         if (c.connectAttempted)
             click("btnConnect");
         else
-            form->context().session().OpenReaderLink();
+            ContextProbe::session(form->context()).OpenReaderLink();
         ASSERT_TRUE(form->Connected());
         dialogs.clearRecords();
         if (!c.answer.isEmpty())
@@ -146,7 +147,7 @@ TEST_F(Modes, CtrlShiftInsertLeavesTheDeveloperModeOnlyOnYes) {
     enterDeveloperMode();
     for (const auto& [answer, mode] : {std::pair{"no", modeDeveloper}, std::pair{"yes", modeSimple}}) {
         SCOPED_TRACE(answer);
-        form->context().session().OpenReaderLink();
+        ContextProbe::session(form->context()).OpenReaderLink();
         dialogs.clearRecords();
         dialogs.addAnswer(answer);
 

@@ -3,6 +3,7 @@
 #include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
 #include "log/DailyLog.h"
+#include "support/ContextProbe.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -95,7 +96,8 @@ TEST_F(ReaderContextTest, OneOperationAtATime) {
         SilentHost host;
         for (const Outcome& refused :
              {context.Connect(), context.Read(Group::All), context.Write(Group::Device, values),
-              context.ReadFirmwareName(name), context.Flash(programPath("none.bin"), host, makerMark)})
+              context.ReadFirmwareName(name),
+              context.Flash(context.BeginOperation(), programPath("none.bin"), host, makerMark)})
             EXPECT_EQ(refused.kind, FailureKind::Busy);
         EXPECT_TRUE(reader().frames.empty());
         EXPECT_EQ(context.countConnections(), 1);
@@ -105,9 +107,12 @@ TEST_F(ReaderContextTest, OneOperationAtATime) {
 }
 
 // The main record equals what the reader holds after every successful write, for every group,
-// and stays as it was for a block the reader refused.
+// and stays as it was for a block the reader refused. What the reader answers to a write is no
+// statement of what it holds: here it answers every write with bytes of its own.
 TEST_F(ReaderContextTest, TheMainRecordFollowsEveryWrite) {
     ASSERT_TRUE(context.Connect());
+    for (const std::uint8_t code : {128, 129, 130, 131})
+        reader().faults[{code, 1}].answer = QByteArray(reader().blocks[code].size(), char(0xA5));
     for (const Group group :
          {Group::Device, Group::Wiegand, Group::QR, Group::Card, Group::Simple, Group::All}) {
         SCOPED_TRACE(int(group));
@@ -118,18 +123,22 @@ TEST_F(ReaderContextTest, TheMainRecordFollowsEveryWrite) {
         values.FWiegandPulseWidth = std::uint8_t(values.FWiegandPulseWidth + 3);
         values.FQRRepeatSwipeTime = (values.FQRRepeatSwipeTime + 1) % 5;
         values.FMFCardBlockNumber = (values.FMFCardBlockNumber + 1) % 64;
+        // A card value the simple write sends as well as the card write.
+        values.FContentLength = (values.FContentLength + 1) % 16;
         ASSERT_TRUE(context.Write(group, values));
 
         TQRReader fresh;
-        for (auto read : {&ReaderSession::ReadDeviceParams, &ReaderSession::ReadConnectionParams,
-                          &ReaderSession::ReadQRParams, &ReaderSession::ReadCardParams})
-            ASSERT_TRUE((context.session().*read)(&fresh));
+        for (auto read : {&BlockOperations::ReadDeviceParams, &BlockOperations::ReadConnectionParams,
+                          &BlockOperations::ReadQRParams, &BlockOperations::ReadCardParams})
+            ASSERT_TRUE((ContextProbe::blocks(context).*read)(&fresh));
         const TQRReader& main = *context.QRReader();
         EXPECT_TRUE(main.Compare(&fresh));
         EXPECT_EQ(main.FRSAddress, fresh.FRSAddress);
         EXPECT_EQ(main.FMFCardBlockNumber, fresh.FMFCardBlockNumber);
         EXPECT_EQ(main.FQRRepeatSwipeTime, fresh.FQRRepeatSwipeTime);
+        EXPECT_EQ(main.FContentLength, fresh.FContentLength);
     }
+    reader().faults.clear();
 
     const TQRReader before = *context.QRReader();
     ASSERT_TRUE(reader().applyFaults(QStringLiteral("129w=-6")));
@@ -176,7 +185,7 @@ TEST_F(ReaderContextTest, AnUpdateStoppedByItsLogIsNoUnusableImage) {
     const QString image = writeFile("image.bin", QByteArray(100, 'x'));
     UnloggedHost host;
     Outcome makerMark;
-    const Outcome flashed = context.Flash(image, host, makerMark);
+    const Outcome flashed = context.Flash(context.BeginOperation(), image, host, makerMark);
     EXPECT_EQ(flashed.kind, FailureKind::Reader);
     EXPECT_EQ(
         flashed.text,
@@ -189,7 +198,8 @@ TEST_F(ReaderContextTest, AFlashOfAnUnreadableImageLeavesTheReaderUntouched) {
     reader().frames.clear();
     SilentHost host;
     Outcome makerMark;
-    const Outcome flashed = context.Flash(programPath("missing.bin"), host, makerMark);
+    const Outcome flashed =
+        context.Flash(context.BeginOperation(), programPath("missing.bin"), host, makerMark);
     EXPECT_EQ(flashed.kind, FailureKind::Input);
     EXPECT_TRUE(flashed.text.startsWith("В процессе обновления прошивки считывателя произошла ошибка: "));
     EXPECT_TRUE(reader().frames.empty());

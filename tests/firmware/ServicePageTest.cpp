@@ -5,6 +5,7 @@
 #include "log/DailyLog.h"
 #include "service/FirmwareController.h"
 #include "shell/MainForm.h"
+#include "support/ContextProbe.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -199,7 +200,7 @@ TEST_F(ServicePage, ASuccessfulUpdateKeepsTheWindowLockedThenReturnsToTheDisconn
                 page->btnSelectUpdateFile->isEnabled());
     EXPECT_FALSE(page->btnUpdateFirmware->isEnabled());
     EXPECT_TRUE(form->PagerMain->tabBar()->isEnabled());
-    EXPECT_FALSE(form->firmware().Updating());
+    EXPECT_FALSE(form->context().OperationRunning());
     // The log went into the day's file as plain lines.
     QFile dailyLog(dailyLogPath());
     ASSERT_TRUE(dailyLog.open(QIODevice::ReadOnly));
@@ -276,7 +277,7 @@ TEST_F(ServicePage, AFailedUpdateShowsItsErrorAndKeepsTheLogInFront) {
     EXPECT_EQ(page->edUpdateFileName->text(), file);
     EXPECT_EQ(page->pbmUpdateFirmware->value(), 0);
     EXPECT_TRUE(buttonsEnabled());
-    EXPECT_FALSE(form->firmware().Updating());
+    EXPECT_FALSE(form->context().OperationRunning());
     EXPECT_TRUE(std::find(fake().calls.begin(), fake().calls.end(), "SwitchApp") == fake().calls.end());
     EXPECT_TRUE(fake().transfers.empty()) << "no maker mark after a failure";
 }
@@ -360,7 +361,7 @@ TEST_F(ServicePage, ChoosingAFileOtherwiseLeavesLabelAndPicture) {
         fake().transferStatus = c.transferStatus;
         if (c.connected) {
             fake().applicationPolls = 1;
-            form->context().session().OpenReaderLink();
+            ContextProbe::session(form->context()).OpenReaderLink();
         }
         page->lbFirmwareVersion->setText("as activated");
         dialogs.addAnswer(c.answer);
@@ -450,7 +451,7 @@ TEST_F(ServicePage, TheWaitForTheReaderCanBeCalledOff) {
     EXPECT_TRUE(page->btnCancelWait->isHidden());
     EXPECT_EQ(page->pbmUpdateFirmware->format(), "%p%");
     EXPECT_TRUE(buttonsEnabled());
-    EXPECT_FALSE(form->firmware().Updating());
+    EXPECT_FALSE(form->context().OperationRunning());
 }
 
 // Once the reader is back in its bootloader there is nothing to call off.

@@ -1,4 +1,5 @@
 #include "PagesHarness.h"
+#include "support/ContextProbe.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -137,9 +138,9 @@ TEST_P(WriteCommand, SendsTheGroupAndMakesItTheSnapshot) {
     EXPECT_FALSE(write->isEnabled());
     // The main record holds what the reader holds now: what a fresh read of the blocks gives.
     TQRReader reread = before;
-    for (auto read : {&ReaderSession::ReadDeviceParams, &ReaderSession::ReadConnectionParams,
-                      &ReaderSession::ReadQRParams, &ReaderSession::ReadCardParams})
-        ASSERT_TRUE((form->context().session().*read)(&reread));
+    for (auto read : {&BlockOperations::ReadDeviceParams, &BlockOperations::ReadConnectionParams,
+                      &BlockOperations::ReadQRParams, &BlockOperations::ReadCardParams})
+        ASSERT_TRUE((ContextProbe::blocks(form->context()).*read)(&reread));
     EXPECT_TRUE(form->QRReader()->Compare(&reread));
     EXPECT_EQ(form->QRReader()->FRSAddress, reread.FRSAddress);
     EXPECT_EQ(form->QRReader()->FMFCardBlockNumber, reread.FMFCardBlockNumber);
@@ -328,12 +329,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PageCommands, AKeyTextIsCheckedOnlyAsFarAsTheReaderTakesIt) {
     connectIn(modeDeveloper);
+    const QByteArray before = reader().blocks[128];
     // An odd trailing character and characters beyond the sixth pair are never sent.
     pages().edtMFUserKey->setText("A0A1A2A3A4A5zz");
     pages().edtCPUCardDFID->setText("3F00x");
     click("btnWriteCard");
     EXPECT_EQ(boxes(),
               (std::vector<Box>{{"Параметры конфигурации карт успешно сохранены!", "Информация", 64}}));
+    // The six key bytes and the identifier (low byte first) are the pairs typed; every other
+    // byte, the start block and byte behind the key included, goes back as read.
+    QByteArray expected = before;
+    expected.replace(0, 6, QByteArray::fromHex("A0A1A2A3A4A5"));
+    expected[24] = char(0x00);
+    expected[25] = char(0x3F);
+    EXPECT_EQ(written(128).toHex().toStdString(), expected.toHex().toStdString());
 }
 
 TEST_F(PageCommands, WithTheLinkDownNoButtonDoesAnything) {

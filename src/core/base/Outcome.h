@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MessageStyle.h"
+
 #include <QString>
 
 // What kind of failure ended an operation, so that callers (the window, a script) can tell
@@ -18,10 +20,11 @@ enum class FailureKind {
 // never shows it; the caller decides whether a box appears.
 struct Outcome {
     FailureKind kind = FailureKind::None;
-    QString text;  // empty for a failure that has nothing to say
-    QString title; // "Ошибка!" or "Внимание!"
-    int style = 0; // the Windows message box style of the box
-    // The box's detailed text: what exactly was refused.
+    QString text;                // empty for a failure that has nothing to say
+    QString title;               // "Ошибка!" or "Внимание!"
+    int style = MsgStyle::Plain; // the Windows message box style of the box
+    // The box's detailed text: what exactly was refused, or the failing step's own text under
+    // the command's (the command line shows it before the text).
     QString details = {};
 
     bool ok() const { return kind == FailureKind::None; }
@@ -29,11 +32,11 @@ struct Outcome {
 
     static Outcome Success() { return {}; }
     static Outcome Error(FailureKind kind, const QString& text) {
-        return {kind, text, QStringLiteral("Ошибка!"), 16};
+        return {kind, text, QStringLiteral("Ошибка!"), MsgStyle::Error, {}};
     }
     static Outcome Warning(FailureKind kind, const QString& text) {
-        return {kind, text, QStringLiteral("Внимание!"), 48};
+        return {kind, text, QStringLiteral("Внимание!"), MsgStyle::Warning, {}};
     }
     // A failure whose box has already been given, or that has none.
-    static Outcome Quiet(FailureKind kind) { return {kind, QString(), QString(), 0}; }
+    static Outcome Quiet(FailureKind kind) { return {kind, QString(), QString(), MsgStyle::Plain, {}}; }
 };

@@ -50,7 +50,7 @@ ReaderContext::Operation::~Operation() {
 }
 
 ReaderContext::ReaderContext(std::unique_ptr<ReaderLink> link)
-    : link_(std::move(link)), session_(*link_), defConfDir_(AppPaths::confDir()) {}
+    : link_(std::move(link)), session_(*link_), blocks_(session_) {}
 
 ReaderContext::~ReaderContext() {
     session_.CloseReaderLink();
@@ -105,7 +105,6 @@ Outcome ReaderContext::Connect() {
 
     auto record = std::make_unique<TQRReader>();
     record->SetFirmwareVersion(version);
-    defConfDir_ = AppPaths::confDir();
     if (!readInto(BlockGroup::All, *record))
         return Outcome::Error(FailureKind::Reader,
                               QStringLiteral("Во время чтения параметров конфигурации считывателя произошла "
@@ -118,12 +117,15 @@ Outcome ReaderContext::Connect() {
 void ReaderContext::Disconnect() {
     session_.CloseReaderLink();
     record_.reset();
-    defConfDir_ = AppPaths::confDir();
+}
+
+QString ReaderContext::DefConfDir() {
+    return AppPaths::confDir();
 }
 
 Outcome ReaderContext::readInto(BlockGroup group, TQRReader& record) {
-    using Read = Outcome (ReaderSession::*)(TQRReader*);
-    using S = ReaderSession;
+    using Read = Outcome (BlockOperations::*)(TQRReader*);
+    using S = BlockOperations;
     static const std::map<BlockGroup, std::vector<Read>> Reads = {
         // The order of a connect.
         {BlockGroup::All,
@@ -135,7 +137,7 @@ Outcome ReaderContext::readInto(BlockGroup group, TQRReader& record) {
         {BlockGroup::Card, {&S::ReadCardParams}},
     };
     for (Read read : Reads.at(group))
-        if (Outcome step = (session_.*read)(&record); !step)
+        if (Outcome step = (blocks_.*read)(&record); !step)
             return step;
     return Outcome::Success();
 }
@@ -153,8 +155,8 @@ Outcome ReaderContext::Write(BlockGroup group, const TQRReader& values) {
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
-    using Write = Outcome (ReaderSession::*)(TQRReader*, TQRReader*);
-    using S = ReaderSession;
+    using Write = Outcome (BlockOperations::*)(TQRReader*, TQRReader*);
+    using S = BlockOperations;
     static const std::map<BlockGroup, Write> Writes = {
         {BlockGroup::Simple, &S::WriteSimpleConfigParams}, {BlockGroup::Device, &S::WriteDeviceParams},
         {BlockGroup::Wiegand, &S::WriteConnectionParams},  {BlockGroup::QR, &S::WriteQRParams},
@@ -162,10 +164,10 @@ Outcome ReaderContext::Write(BlockGroup group, const TQRReader& values) {
     };
     TQRReader sent = values;
     if (!verifyWrites_)
-        return (session_.*Writes.at(group))(&sent, record_.get());
+        return (blocks_.*Writes.at(group))(&sent, record_.get());
     // The values as sent, over what the reader was known to hold.
     TQRReader written = record_ ? *record_ : values;
-    Outcome outcome = (session_.*Writes.at(group))(&sent, &written);
+    Outcome outcome = (blocks_.*Writes.at(group))(&sent, &written);
     TQRReader held = written;
     if (outcome)
         outcome = VerifyWrite(group, written, held,
@@ -186,22 +188,14 @@ Outcome ReaderContext::ReadFirmwareName(QString& name) {
     return Outcome::Success();
 }
 
-Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, Outcome& makerMark) {
+Outcome ReaderContext::Flash(Operation operation, const QString& fileName, FirmwareUpdateHost& host,
+                             Outcome& makerMark) {
     makerMark = Outcome::Success();
-    Operation operation = BeginOperation();
-    if (!operation)
+    if (operation.owner_ != this)
         return Refused();
     try {
-        const FirmwareUpdateEnd end = FlashFirmware(*link_, fileName, host);
-        if (end == FirmwareUpdateEnd::Cancelled)
-            return {FailureKind::Cancelled,
-                    QStringLiteral("Обновление прошивки отменено, прошивка считывателя не изменялась."),
-                    QStringLiteral("Информация"), MsgStyle::Information};
-        if (end == FirmwareUpdateEnd::Failed)
-            return Outcome::Error(
-                FailureKind::Reader,
-                QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка!\r"
-                               "Проверьте подключение и повторите попытку."));
+        if (Outcome flashed = RunFirmwareUpdate(*link_, fileName, host); !flashed)
+            return flashed;
     } catch (const ELogFileError& e) {
         // The image was fine; the update stopped at a line its log could not keep.
         return Outcome::Error(
@@ -220,6 +214,6 @@ Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, 
                 QStringLiteral("!"));
     }
     host.sleep(AfterUpdatePause);
-    makerMark = session_.WriteProductKey(MakerMark);
+    makerMark = blocks_.WriteProductKey(MakerMark);
     return Outcome::Success();
 }

@@ -3,6 +3,7 @@
 #include "access/ModeView.h"
 #include "base/Outcome.h"
 #include "config/QRReader.h"
+#include "reader/BlockOperations.h"
 #include "config/ReaderCatalogue.h"
 #include "reader/ReaderSession.h"
 
@@ -12,8 +13,8 @@
 class FirmwareUpdateHost;
 class ReaderLink;
 
-// The one owner of the reader's state: the link and its session, the main record, the mode,
-// the folder of the default archives and the operation in progress. One cable, one reader: an
+// The one owner of the reader's state: the link and its session, the main record, the mode and
+// the operation in progress. One cable, one reader: an
 // operation is refused while another runs, and the main record always equals what the reader
 // was last known to hold (it changes only with a successful read or write).
 class ReaderContext {
@@ -30,7 +31,8 @@ public:
     void SetDeveloperMode(TModeView mode) { mode_ = mode; }
     // Connect attempts since the start, failed ones included.
     int countConnections() const { return connections_; }
-    const QString& DefConfDir() const { return defConfDir_; }
+    // The folder of the factory default archives.
+    static QString DefConfDir();
 
     // Held for the whole of an operation; while one is held every other operation is refused.
     class Operation {
@@ -44,6 +46,7 @@ public:
         explicit operator bool() const { return owner_ != nullptr; }
 
     private:
+        friend class ReaderContext;
         ReaderContext* owner_ = nullptr;
     };
     // An empty Operation when another one runs.
@@ -72,24 +75,27 @@ public:
     Outcome ReadFirmwareName(QString& name);
 
     // Flashes the image, then writes the maker mark that keeps the reader admissible; makerMark
-    // reports that write after a successful update. The link stays as it is: the caller
-    // disconnects once it has told the user, since the reader has left its application.
-    Outcome Flash(const QString& fileName, FirmwareUpdateHost& host, Outcome& makerMark);
-
-    // For tests and the command line: the session on the link.
-    ReaderSession& session() { return session_; }
+    // reports that write after a successful update. The caller begins the operation and hands
+    // it over, so that what it shows around the update belongs to the same operation; it ends
+    // when the update does, and one not begun on this context is refused. The link stays as it
+    // is: the caller disconnects once it has told the user, since the reader has left its
+    // application.
+    Outcome Flash(Operation operation, const QString& fileName, FirmwareUpdateHost& host, Outcome& makerMark);
 
 private:
+    // Tests and the fault soak reach the session past the operation lock; the program never does.
+    friend struct ContextProbe;
+
     Outcome admit(QString& version);
     Outcome readInto(BlockGroup group, TQRReader& record);
     void endOperation();
 
     std::unique_ptr<ReaderLink> link_;
     ReaderSession session_;
+    BlockOperations blocks_;
     std::unique_ptr<TQRReader> record_;
     TModeView mode_ = modeSimple;
     int connections_ = 0;
-    QString defConfDir_;
     bool running_ = false;
     bool verifyWrites_ = false;
 };

@@ -231,13 +231,17 @@ QByteArray ReadFirmwareImage(const QString& fileName) {
     return image;
 }
 
-bool RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host) {
-    return FlashFirmware(link, fileName, host) == FirmwareUpdateEnd::Flashed;
-}
-
-FirmwareUpdateEnd FlashFirmware(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host) {
+Outcome RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host) {
     Procedure procedure(link, host);
     if (procedure.run(fileName))
-        return FirmwareUpdateEnd::Flashed;
-    return procedure.cancelled() ? FirmwareUpdateEnd::Cancelled : FirmwareUpdateEnd::Failed;
+        return Outcome::Success();
+    if (procedure.cancelled())
+        return {FailureKind::Cancelled,
+                QStringLiteral("Обновление прошивки отменено, прошивка считывателя не изменялась."),
+                QStringLiteral("Информация"),
+                MsgStyle::Information,
+                {}};
+    return Outcome::Error(FailureKind::Reader,
+                          QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка!\r"
+                                         "Проверьте подключение и повторите попытку."));
 }

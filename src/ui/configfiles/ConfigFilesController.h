@@ -1,18 +1,21 @@
 #pragma once
 
 #include "base/Outcome.h"
+#include "configfiles/ConfigFilesView.h"
 #include "pages/PagesController.h"
 
 #include <QObject>
+#include <memory>
 
 class ReaderContext;
 class WindowShell;
 
-// Configuration files (save, load) and the factory default commands.
+// Configuration files (save, load) and the factory default commands. Their view is built with
+// the parameter pages, into the rows the pages leave for it.
 class TConfigFilesController : public QObject {
-    Q_OBJECT
 public:
     TConfigFilesController(ReaderContext& context, TPagesController& pages);
+    ~TConfigFilesController() override;
 
     void bntSaveConfIntoFileClick();
     void bntLoadConfFromFileClick();
@@ -24,8 +27,10 @@ public:
     void pmReadConfPopup();
 
 private:
-    void connectButtons();
+    void buildView();
+    QString changesText(const TQRReader& before, const TQRReader& after) const;
 
     ReaderContext& context_;
     TPagesController& pages_;
+    std::unique_ptr<TConfigFilesView> view_;
 };

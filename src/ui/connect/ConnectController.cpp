@@ -5,8 +5,8 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
-#include "shell/Guarded.h"
-#include "shell/WindowShell.h"
+#include "seams/Guarded.h"
+#include "seams/WindowShell.h"
 #include "widgets/BusyCursor.h"
 
 #include <QPushButton>

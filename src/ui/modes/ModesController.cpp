@@ -7,7 +7,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "log/DailyLog.h"
-#include "shell/WindowShell.h"
+#include "seams/WindowShell.h"
 
 namespace {
 const QString DeveloperSuffix = QStringLiteral(" - (режим отладки)");

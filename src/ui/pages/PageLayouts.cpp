@@ -4,7 +4,6 @@
 #include "widgets/ButtonPadding.h"
 #include "widgets/LowerBoundSpinBox.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -14,13 +13,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -309,12 +306,9 @@ void TParameterPages::buildSimplePage(QWidget* content) {
     column->addStretch(1);
     labels.align();
 
-    btSaveDefaultConf =
-        makeButton("btSaveDefaultConf", "Записать параметры конфигурации по умолчанию", 0, content);
-    auto* defaults = new QHBoxLayout;
-    defaults->addWidget(btSaveDefaultConf);
-    defaults->addStretch(1);
-    column->addLayout(defaults);
+    defaultConfRow = new QHBoxLayout;
+    defaultConfRow->addStretch(1);
+    column->addLayout(defaultConfRow);
 }
 
 void TParameterPages::buildDevicePage(QWidget* content) {
@@ -355,24 +349,9 @@ void TParameterPages::buildDevicePage(QWidget* content) {
     column->addStretch(1);
     labels.align();
 
-    bntSaveConfIntoFile = makeButton("bntSaveConfIntoFile", "Сохранить конфигурацию в файл", 0, content);
-    bntLoadConfFromFile = named(new QToolButton(content), "bntLoadConfFromFile");
-    bntLoadConfFromFile->setText("Считать конфигурацию из файла");
-    // A click anywhere on the button opens the menu; its first entry loads a file.
-    bntLoadConfFromFile->setPopupMode(QToolButton::InstantPopup);
-    bntLoadConfFromFile->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bntLoadConfFromFile->setMinimumHeight(bntSaveConfIntoFile->sizeHint().height());
-    PadButtonText(bntLoadConfFromFile);
-    pmReadConf = named(new QMenu(bntLoadConfFromFile), "pmReadConf");
-    miLoadConfFromFile = named(pmReadConf->addAction("Считать конфигурацию из файла"), "miLoadConfFromFile");
-    miLoadDefaultConf =
-        named(pmReadConf->addAction("Записать конфигурацию по умолчанию"), "miLoadDefaultConf");
-    bntLoadConfFromFile->setMenu(pmReadConf);
-    auto* files = new QHBoxLayout;
-    files->addWidget(bntSaveConfIntoFile);
-    files->addWidget(bntLoadConfFromFile);
-    files->addStretch(1);
-    column->addLayout(files);
+    confFilesRow = new QHBoxLayout;
+    confFilesRow->addStretch(1);
+    column->addLayout(confFilesRow);
 }
 
 void TParameterPages::buildWiegandPage(QWidget* content) {

@@ -3,7 +3,7 @@
 #include "base/AppError.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 #include "widgets/BusyCursor.h"
 
 #include <QComboBox>
@@ -72,12 +72,6 @@ TParameterPages& TPagesController::view() {
                 Guarded([this, handler = command.second] { (this->*handler)(); }));
     emit pagesBuilt();
     return *Pages;
-}
-
-ConfigFileButtons TPagesController::configFileButtons() {
-    TParameterPages& pages = view();
-    return {*pages.bntSaveConfIntoFile, *pages.bntLoadConfFromFile, *pages.pmReadConf,
-            *pages.miLoadConfFromFile,  *pages.miLoadDefaultConf,   *pages.btSaveDefaultConf};
 }
 
 void TPagesController::ResetPages() {

@@ -10,10 +10,10 @@
 #include "dialogs/Report.h"
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/ShortPath.h"
+#include "seams/Guarded.h"
+#include "seams/WindowShell.h"
 #include "log/DailyLog.h"
 #include "service/PageUpdateHost.h"
-#include "shell/Guarded.h"
-#include "shell/WindowShell.h"
 #include "widgets/BusyCursor.h"
 
 #include <QDir>
@@ -75,7 +75,7 @@ void TFirmwareController::SetUpdateFileName(const QString& fileName) {
 
 void TFirmwareController::btnSelectUpdateFileClick() {
     TServicePage& page = view();
-    if (updating_)
+    if (context_.OperationRunning())
         return;
     QString folder = AppPaths::firmwareDir();
     if (!QDir(folder).exists())
@@ -115,7 +115,7 @@ void TFirmwareController::edUpdateFileNameChange() {
             refusal = ErrorText(e); // a file whose size cannot be learnt
         }
     }
-    page.btnUpdateFirmware->setEnabled(!updating_ && refusal.isEmpty());
+    page.btnUpdateFirmware->setEnabled(!context_.OperationRunning() && refusal.isEmpty());
     page.btnUpdateFirmware->setToolTip(refusal);
 }
 
@@ -166,7 +166,6 @@ void TFirmwareController::ResetFile() {
 // change the file or leave the page meanwhile.
 void TFirmwareController::setUpdating(bool updating) {
     TServicePage& page = view();
-    updating_ = updating;
     page.btnSelectUpdateFile->setEnabled(!updating);
     page.edUpdateFileName->setReadOnly(updating);
     shell_.LockProcedures(updating);
@@ -175,11 +174,14 @@ void TFirmwareController::setUpdating(bool updating) {
 }
 
 Outcome TFirmwareController::btnUpdateFirmwareClick() {
-    if (updating_ || context_.OperationRunning())
+    if (context_.OperationRunning())
         return Outcome::Quiet(FailureKind::Busy);
     const QString fileName = expandedFileName();
     if (!IsAcceptedImageFile(fileName))
         return Outcome::Quiet(FailureKind::Input);
+    // Held from here until the update ends, so that the page's controls stay locked as long as
+    // the update runs; the controls come back once it has ended.
+    ReaderContext::Operation operation = context_.BeginOperation();
 
     TServicePage& page = view();
     const bool wasConnected = context_.Connected();
@@ -196,7 +198,7 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
     waitCancelRequested_ = false;
     PageUpdateHost host(page, Sleep, waitCancelRequested_);
     Outcome makerMark;
-    const Outcome flashed = context_.Flash(fileName, host, makerMark);
+    const Outcome flashed = context_.Flash(std::move(operation), fileName, host, makerMark);
     if (flashed.kind == FailureKind::Busy)
         return flashed;
     if (flashed.kind == FailureKind::Reader)

@@ -11,8 +11,8 @@
 #include "modes/ModesController.h"
 #include "pages/PagesController.h"
 #include "reader/ReaderLink.h"
+#include "seams/Guarded.h"
 #include "service/FirmwareController.h"
-#include "shell/Guarded.h"
 #include "unattended/UnattendedRunController.h"
 #include "widgets/ButtonPadding.h"
 #include "widgets/ControlGroups.h"
@@ -146,8 +146,8 @@ TModeView TMainForm::DeveloperMode() const {
     return context_->DeveloperMode();
 }
 
-const QString& TMainForm::DefConfDir() const {
-    return context_->DefConfDir();
+QString TMainForm::DefConfDir() const {
+    return ReaderContext::DefConfDir();
 }
 
 int TMainForm::countConnections() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "access/ModeView.h"
-#include "shell/WindowShell.h"
+#include "seams/WindowShell.h"
 
 #include <QWidget>
 #include <memory>
@@ -34,7 +34,7 @@ public:
     bool Connected() const;
     const TQRReader* QRReader() const;
     TModeView DeveloperMode() const;
-    const QString& DefConfDir() const;
+    QString DefConfDir() const;
     int countConnections() const;
 
     // The features.

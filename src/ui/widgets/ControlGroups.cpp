@@ -35,16 +35,6 @@ void SetControlProperty(QWidget* control, const QString& name, bool value) {
         control->setVisible(value);
 }
 
-void EnableControls(std::initializer_list<QWidget*> controls) {
-    for (QWidget* c : controls)
-        SetControlProperty(c, QStringLiteral("Enabled"), true);
-}
-
-void DisableControls(std::initializer_list<QWidget*> controls) {
-    for (QWidget* c : controls)
-        SetControlProperty(c, QStringLiteral("Enabled"), false);
-}
-
 void SetControlsFlag(std::initializer_list<QWidget*> controls, bool value, const QString& name) {
     for (QWidget* c : controls)
         SetControlProperty(c, name, value);
