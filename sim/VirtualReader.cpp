@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace sim {
 namespace {
@@ -43,6 +44,18 @@ void VirtualReader::reset() {
     deviceBlockAfterSwitch_ = false;
     hidLinkOpen_ = false;
     hidPolls_ = 0;
+    roundTrips.fill(std::chrono::microseconds::zero());
+}
+
+// The clock is read only when the call waits: an undelayed call costs nothing more.
+VirtualReader::RoundTrip::RoundTrip(std::chrono::microseconds least) : waits_(least.count() > 0) {
+    if (waits_)
+        until_ = std::chrono::steady_clock::now() + least;
+}
+
+VirtualReader::RoundTrip::~RoundTrip() {
+    if (waits_)
+        std::this_thread::sleep_until(until_);
 }
 
 QString VirtualReader::firmwareNameForModel(const QString& model) {
@@ -74,6 +87,7 @@ std::vector<Frame> VirtualReader::writes() const {
 // until the reader is gone: a second open while the link is still open, with no transfer since
 // the first, is taken as that poll; the reader still answers it and is unplugged right after.
 std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
+    const RoundTrip trip = roundTrip(LinkCall::DeviceInitCommunicate);
     deviceBlockAfterSwitch_ = false;
     if (!linkOpens || mode != Mode::Application) {
         linkOpen = false;
@@ -92,6 +106,7 @@ std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
 }
 
 std::int32_t VirtualReader::DeviceExitCommunicate() {
+    const RoundTrip trip = roundTrip(LinkCall::DeviceExitCommunicate);
     linkOpen = false;
     deviceBlockAfterSwitch_ = false;
     return 0;
@@ -110,6 +125,7 @@ bool VirtualReader::answersTransfer(std::uint8_t code) const {
 std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, std::int32_t requestLength,
                                            std::uint8_t* answer, std::int32_t* answerLength,
                                            std::int32_t answerSize) {
+    const RoundTrip trip = roundTrip(LinkCall::ReaderTransfer);
     if (!request || !answer || !answerLength || requestLength < 2 || requestLength > MaxAnswer)
         return answersTransfer(request && requestLength > 0 ? request[0] : 0) ? Status::BadRequest
                                                                               : Status::NoReader;
