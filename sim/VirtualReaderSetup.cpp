@@ -58,8 +58,9 @@ std::optional<std::chrono::microseconds> toRoundTrip(const QString& text) {
     const auto match = pattern.match(text.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
-    const qint64 value = match.captured(1).toLongLong() *
-                         (match.captured(2).compare(QLatin1String("ms"), Qt::CaseInsensitive) == 0 ? 1000 : 1);
+    const qint64 value =
+        match.captured(1).toLongLong() *
+        (match.captured(2).compare(QLatin1String("ms"), Qt::CaseInsensitive) == 0 ? 1000 : 1);
     if (value > 60'000'000)
         return std::nullopt;
     return std::chrono::microseconds(value);

@@ -641,17 +641,17 @@ TEST_P(RoundTripList, SetsTheNamedCallsAndNamesWhatItCannotRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, RoundTripList,
-    ::testing::Values(
-        RoundTripCase{"Empty", " ;, ", 0us, 0us, 7us, {}},
-        RoundTripCase{"FunctionAndShortNames", "WriteFlash=1ms; transfer = 250us", 1ms, 250us, 7us, {}},
-        RoundTripCase{"BareNumberIsMicroseconds", "writeflash=40", 40us, 0us, 7us, {}},
-        RoundTripCase{"AllThenOne", "all=100,switch=0", 100us, 100us, 0us, {}},
-        RoundTripCase{"Unreadable",
-                      "write,flash=1,write=-1,write=2s,write=61000ms,transfer=3",
-                      0us,
-                      3us,
-                      7us,
-                      {"write", "flash=1", "write=-1", "write=2s", "write=61000ms"}}),
+    ::testing::Values(RoundTripCase{"Empty", " ;, ", 0us, 0us, 7us, {}},
+                      RoundTripCase{
+                          "FunctionAndShortNames", "WriteFlash=1ms; transfer = 250us", 1ms, 250us, 7us, {}},
+                      RoundTripCase{"BareNumberIsMicroseconds", "writeflash=40", 40us, 0us, 7us, {}},
+                      RoundTripCase{"AllThenOne", "all=100,switch=0", 100us, 100us, 0us, {}},
+                      RoundTripCase{"Unreadable",
+                                    "write,flash=1,write=-1,write=2s,write=61000ms,transfer=3",
+                                    0us,
+                                    3us,
+                                    7us,
+                                    {"write", "flash=1", "write=-1", "write=2s", "write=61000ms"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A call with a round-trip time answers as it would at once, only later, whatever its result;
