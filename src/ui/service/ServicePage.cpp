@@ -102,7 +102,7 @@ void TServicePage::buildContent(QWidget* content) {
     mUpdateFirmwareLog->setReadOnly(true);
     mUpdateFirmwareLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     mUpdateFirmwareLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    updateLog = new RichTextLog(*mUpdateFirmwareLog);
+    updateLog = new PlainTextLog(*mUpdateFirmwareLog);
     logLayout->addWidget(mUpdateFirmwareLog, 1);
     pbmUpdateFirmware = new QProgressBar(pnlUpdateFirmwareShowLog);
     pbmUpdateFirmware->setObjectName("pbmUpdateFirmware");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/ReaderPicture.h"
-#include "widgets/RichTextLog.h"
+#include "widgets/PlainTextLog.h"
 
 #include <QWidget>
 #include <array>
@@ -29,7 +29,7 @@ public:
     QWidget* pnlUpdateFirmwareStartPage = nullptr;
     QWidget* pnlUpdateFirmwareShowLog = nullptr;
     QPlainTextEdit* mUpdateFirmwareLog = nullptr;
-    RichTextLog* updateLog = nullptr; // writes mUpdateFirmwareLog and the daily log file
+    PlainTextLog* updateLog = nullptr; // writes mUpdateFirmwareLog and the daily log file
     QProgressBar* pbmUpdateFirmware = nullptr;
     // Shown while the update waits for the reader; ends the wait before anything is erased.
     QPushButton* btnCancelWait = nullptr;

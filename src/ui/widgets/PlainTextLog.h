@@ -9,13 +9,13 @@ class QPlainTextEdit;
 
 // An on-screen log of time-stamped, coloured lines, each mirrored into the daily log file.
 // A burst of lines (an update writes about a hundred within milliseconds) enters the document
-// together when the log next draws: laying the document out once per line cost more than the
-// whole flash. Pending messages are still processed after every line.
-class RichTextLog : public QObject {
+// together when the log next draws, so that the document changes at most once per drawing.
+// Pending messages are still processed after every line.
+class PlainTextLog : public QObject {
 public:
     // Belongs to the view it writes to. A plain-text edit keeps each line's colour and lays out
     // only the lines in view; a rich-text edit lays out the whole log whenever lines are added.
-    explicit RichTextLog(QPlainTextEdit& view);
+    explicit PlainTextLog(QPlainTextEdit& view);
 
     void add(const QString& text, const QColor& color);
     // The last line added, even one not yet in the document.

@@ -1,4 +1,4 @@
-#include "widgets/RichTextLog.h"
+#include "widgets/PlainTextLog.h"
 
 #include "base/AppPaths.h"
 #include "log/DailyLog.h"
@@ -10,17 +10,17 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-RichTextLog::RichTextLog(QPlainTextEdit& view) : QObject(&view), view_(view) {
+PlainTextLog::PlainTextLog(QPlainTextEdit& view) : QObject(&view), view_(view) {
     // A read-only log has nothing to undo; its edits need not be kept.
     view_.setUndoRedoEnabled(false);
-    // Cyrillic and Latin lines need no shaping to be legible; without it a line is laid out in a
-    // fraction of the time (shaping was most of what an update's log cost).
+    // Cyrillic and Latin lines need no shaping to be legible, and laying a line out without it
+    // takes a fraction of the time; an update writes a line at every step of its bar.
     QFont font = view_.font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     view_.setFont(font);
 }
 
-void RichTextLog::add(const QString& text, const QColor& color) {
+void PlainTextLog::add(const QString& text, const QColor& color) {
     const QDateTime now = QDateTime::currentDateTime();
     const QString line = LogLine(now, text);
     heldBack_.push_back({line, color});
@@ -38,16 +38,16 @@ void RichTextLog::add(const QString& text, const QColor& color) {
     }
 }
 
-QString RichTextLog::lastLine() const {
+QString PlainTextLog::lastLine() const {
     return heldBack_.empty() ? view_.document()->lastBlock().text() : heldBack_.back().text;
 }
 
-void RichTextLog::clear() {
+void PlainTextLog::clear() {
     heldBack_.clear();
     view_.clear();
 }
 
-void RichTextLog::flush() {
+void PlainTextLog::flush() {
     if (heldBack_.empty())
         return;
     QTextCursor cursor(view_.document());
@@ -65,7 +65,7 @@ void RichTextLog::flush() {
     showLastLine();
 }
 
-void RichTextLog::showLastLine() {
+void PlainTextLog::showLastLine() {
     if (!view_.isVisible())
         return;
     view_.moveCursor(QTextCursor::End);
