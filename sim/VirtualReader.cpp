@@ -2,9 +2,9 @@
 
 #include "ReaderModel.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 namespace sim {
@@ -12,11 +12,12 @@ namespace {
 constexpr std::uint8_t FirmwareVersionCode = 18;
 constexpr std::int32_t MaxAnswer = 255;
 
-// Short model names a newcomer can type.
+// Short model names a newcomer can type: V or H, an optional K, E or M, in any case.
 bool isShortModel(const QString& model) {
-    static const QRegularExpression pattern(QStringLiteral("^[VH]K?[EM]$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(model).hasMatch();
+    const QString name = model.toUpper();
+    const bool keypad = name.size() == 3 && name[1] == 'K';
+    return (name.size() == 2 || keypad) && (name[0] == 'V' || name[0] == 'H') &&
+           (name.back() == 'E' || name.back() == 'M');
 }
 } // namespace
 
@@ -45,17 +46,29 @@ void VirtualReader::reset() {
     hidLinkOpen_ = false;
     hidPolls_ = 0;
     roundTrips.fill(std::chrono::microseconds::zero());
+    roundTripProcessorTime = {};
 }
 
 // The clock is read only when the call waits: an undelayed call costs nothing more.
-VirtualReader::RoundTrip::RoundTrip(std::chrono::microseconds least) : waits_(least.count() > 0) {
+VirtualReader::RoundTrip::RoundTrip(std::chrono::microseconds least, std::chrono::nanoseconds& processorTime)
+    : processorTime_(processorTime), waits_(least.count() > 0) {
     if (waits_)
         until_ = std::chrono::steady_clock::now() + least;
 }
 
 VirtualReader::RoundTrip::~RoundTrip() {
-    if (waits_)
-        std::this_thread::sleep_until(until_);
+    if (!waits_)
+        return;
+    const auto threadTime = [] {
+        timespec now{};
+#ifdef CLOCK_THREAD_CPUTIME_ID
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+#endif
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    const auto before = threadTime();
+    std::this_thread::sleep_until(until_);
+    processorTime_ += threadTime() - before;
 }
 
 QString VirtualReader::firmwareNameForModel(const QString& model) {

@@ -119,6 +119,9 @@ public:
     // USB round trip, during which the caller's thread sleeps. Zero (the default) answers at once.
     std::array<std::chrono::microseconds, LinkCallCount> roundTrips{};
     void setRoundTrip(LinkCall call, std::chrono::microseconds time) { roundTrips[std::size_t(call)] = time; }
+    // The processor time the calling threads spent in those waits (the system's cost of sleeping
+    // and waking), so that a measurement can tell it from the caller's own.
+    std::chrono::nanoseconds roundTripProcessorTime{};
 
     // Firmware update.
     Mode mode = Mode::Application;
@@ -156,16 +159,19 @@ private:
     // Holds the call until its round-trip time has passed since it began.
     class RoundTrip {
     public:
-        explicit RoundTrip(std::chrono::microseconds least);
+        RoundTrip(std::chrono::microseconds least, std::chrono::nanoseconds& processorTime);
         ~RoundTrip();
         RoundTrip(const RoundTrip&) = delete;
         RoundTrip& operator=(const RoundTrip&) = delete;
 
     private:
         std::chrono::steady_clock::time_point until_;
+        std::chrono::nanoseconds& processorTime_;
         bool waits_;
     };
-    RoundTrip roundTrip(LinkCall call) const { return RoundTrip(roundTrips[std::size_t(call)]); }
+    RoundTrip roundTrip(LinkCall call) {
+        return RoundTrip(roundTrips[std::size_t(call)], roundTripProcessorTime);
+    }
 
     // Records the call; the forced status of the step, else NotInBootloader outside it, else 0.
     std::int32_t enterBootCall(const char* function, std::optional<BootStep> step, std::int32_t offset = 0,

@@ -74,6 +74,12 @@ std::optional<std::int32_t> toInt32(const QString& text) {
     return std::int32_t(value);
 }
 
+// The items of a list separated by commas or semicolons. Without a pattern: the library reads
+// its (mostly empty) lists at every start of the program that loads it.
+QStringList items(QString list) {
+    return list.replace(';', ',').split(',', Qt::SkipEmptyParts);
+}
+
 void warn(const QString& text) {
     std::fprintf(stderr, "virtual reader: %s\n", qPrintable(text));
 }
@@ -116,7 +122,7 @@ void VirtualReader::configureFromEnvironment() {
 // time in microseconds, or with the unit "us" or "ms".
 bool VirtualReader::applyRoundTrips(const QString& list, QStringList* rejected) {
     bool allParsed = true;
-    for (const QString& raw : list.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+    for (const QString& raw : items(list)) {
         const QString item = raw.trimmed();
         if (item.isEmpty())
             continue;
@@ -152,8 +158,7 @@ bool VirtualReader::applyFaults(const QString& faultList, QStringList* rejected)
     static const QRegularExpression transfer(QStringLiteral("^(\\d{1,3})([rw])(:len)?=(.+)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     bool allParsed = true;
-    for (const QString& raw :
-         faultList.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+    for (const QString& raw : items(faultList)) {
         const QString item = raw.trimmed();
         if (item.isEmpty())
             continue;
