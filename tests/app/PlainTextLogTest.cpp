@@ -69,9 +69,8 @@ TEST_F(PlainTextLogTest, ABurstOfLinesEntersTheDocumentOnceItPausesOrIsFlushed) 
         if (waitForTheDrawing) {
             QElapsedTimer waited;
             waited.start();
-            while (!log.updatesEnabled() && waited.elapsed() < 2000)
+            while (log.document()->blockCount() < 20 && waited.elapsed() < 2000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            EXPECT_TRUE(log.updatesEnabled());
         } else {
             writer.flush();
         }

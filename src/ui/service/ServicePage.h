@@ -1,11 +1,12 @@
 #pragma once
 
-#include "widgets/ReaderPicture.h"
 #include "widgets/PlainTextLog.h"
+#include "widgets/ReaderPicture.h"
 
 #include <QWidget>
 #include <array>
 
+class FramePacer;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -38,6 +39,8 @@ public:
     void showWait(int secondsLeft);
     // The bar shows the progress again, without the cancel.
     void endWait();
+    // The bar's value; drawn at most once per frame of the display.
+    void showProgress(int percent);
 
     // The picture of a body type and keypad flag; the blank device when they select none.
     void showVariant(int bodyType, int hidKeyboard);
@@ -48,4 +51,5 @@ private:
 
     // Blank first, then V, H, VK, HK.
     std::array<ReaderPicture*, 5> pictures_{};
+    FramePacer* progressPacer_ = nullptr; // belongs to the bar
 };

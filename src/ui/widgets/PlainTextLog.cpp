@@ -2,7 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "log/DailyLog.h"
-#include "widgets/RepaintThrottle.h"
+#include "widgets/FramePacer.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -10,7 +10,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-PlainTextLog::PlainTextLog(QPlainTextEdit& view) : QObject(&view), view_(view) {
+PlainTextLog::PlainTextLog(QPlainTextEdit& view)
+    : QObject(&view), view_(view), pacer_(new FramePacer(
+                                       view, [this] { insertHeldBack(); }, this)) {
     // A read-only log has nothing to undo; its edits need not be kept.
     view_.setUndoRedoEnabled(false);
     // Cyrillic and Latin lines need no shaping to be legible, and laying a line out without it
@@ -24,8 +26,7 @@ void PlainTextLog::add(const QString& text, const QColor& color) {
     const QDateTime now = QDateTime::currentDateTime();
     const QString line = LogLine(now, text);
     heldBack_.push_back({line, color});
-    if (ThrottleRepaint(&view_, [this] { flush(); }))
-        flush();
+    pacer_->changed();
     QCoreApplication::processEvents();
     // The day's file gets the same line appended; earlier lines of the day stay. The append makes
     // a missing folder and says when it cannot.
@@ -33,8 +34,9 @@ void PlainTextLog::add(const QString& text, const QColor& color) {
         heldBack_.push_back({LogTimeStamp(QDateTime::currentDateTime()) + " > Не могу создать директорию \"" +
                                  AppPaths::programDir() + "\"",
                              view_.currentCharFormat().foreground().color()});
-        if (view_.updatesEnabled())
-            flush();
+        // Shown with the line it follows.
+        if (!pacer_->waiting())
+            insertHeldBack();
     }
 }
 
@@ -48,6 +50,10 @@ void PlainTextLog::clear() {
 }
 
 void PlainTextLog::flush() {
+    pacer_->showNow();
+}
+
+void PlainTextLog::insertHeldBack() {
     if (heldBack_.empty())
         return;
     QTextCursor cursor(view_.document());

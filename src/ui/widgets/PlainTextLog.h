@@ -5,11 +5,13 @@
 #include <QString>
 #include <vector>
 
+class FramePacer;
 class QPlainTextEdit;
 
 // An on-screen log of time-stamped, coloured lines, each mirrored into the daily log file.
 // A burst of lines (an update writes about a hundred within milliseconds) enters the document
-// together when the log next draws, so that the document changes at most once per drawing.
+// together at the next frame of the display (FramePacer), so that the document changes and is
+// drawn at most once per frame.
 // Pending messages are still processed after every line.
 class PlainTextLog : public QObject {
 public:
@@ -29,8 +31,10 @@ private:
         QString text;
         QColor color;
     };
+    void insertHeldBack();
     void showLastLine();
 
     QPlainTextEdit& view_;
+    FramePacer* pacer_; // belongs to this log
     std::vector<Line> heldBack_;
 };
