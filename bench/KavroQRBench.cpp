@@ -10,6 +10,7 @@
 // minute at 1 ms per call.
 #include "BareFlash.h"
 #include "FirmwareImage.h"
+#include "FlashScenes.h"
 #include "Measure.h"
 #include "VirtualReader.h"
 #include "base/AppPaths.h"
@@ -22,9 +23,6 @@
 #include "service/FirmwareController.h"
 #include "service/ServicePage.h"
 #include "shell/MainForm.h"
-#ifdef KAVROQR_BENCH_HEAP
-#include "HeapCounter.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -55,28 +53,6 @@ struct Options {
         return sections.isEmpty() || sections.contains(QLatin1String(section));
     }
 };
-
-// The largest image the bootloader takes.
-QByteArray largestImage() {
-    return sim::firmware::makeSampleImage(QStringLiteral("Kavro-QR-VKE-1.1.0"),
-                                          int(FirmwareUpdate::MaxImageSize));
-}
-
-QString writeImage(const QString& folder) {
-    const QString fileName = folder + QStringLiteral("/largest.bin");
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(largestImage()) != FirmwareUpdate::MaxImageSize)
-        std::abort();
-    return fileName;
-}
-
-// A fresh virtual reader that comes back in its bootloader at the first poll, every call taking
-// the round-trip time.
-void freshReader(int roundTripUs) {
-    sim::reader().reset();
-    sim::reader().replugPolls = 0;
-    sim::reader().roundTrips.fill(microseconds(roundTripUs));
-}
 
 // The update's waits as the page makes them (the window processes its messages meanwhile), with
 // the time asked for added up: the pauses are fixed by the procedure, the same for any host,
@@ -114,34 +90,6 @@ private:
     Pauses& pauses_;
 };
 
-// The window, shown, its service tab opened.
-std::unique_ptr<TMainForm> window(const LinkFunctions& link) {
-    auto form = std::make_unique<TMainForm>(std::make_unique<ReaderLink>(link));
-    form->show();
-    form->PagerMain->setTabVisible(form->PagerMain->indexOf(form->tsService), true);
-    QApplication::processEvents();
-    return form;
-}
-
-// As the technician has it before a click on "Обновить прошивку": the service page current, its
-// log panel (with the last update's log) in front, all drawn.
-void servicePageInFront(TMainForm& form, int roundTripUs, const QString& image) {
-    freshReader(roundTripUs);
-    form.firmware().SetUpdateFileName(image);
-    form.PagerMain->setTabVisible(form.PagerMain->indexOf(form.tsService), true);
-    form.PagerMain->setCurrentWidget(form.tsService);
-    TServicePage& page = form.firmware().view();
-    page.pnlUpdateFirmware->setCurrentWidget(page.pnlUpdateFirmwareShowLog);
-    QApplication::processEvents();
-}
-
-// The click on "Обновить прошивку": the page's state, the update on its log and bar, the box and
-// the disconnected window after it.
-void pageFlash(TMainForm& form) {
-    if (form.firmware().btnUpdateFirmwareClick().kind != FailureKind::None)
-        std::abort();
-}
-
 void floorFlash(TMainForm& form, const QString& image, Pauses& pauses) {
     LogFileOnlyHost host(pauses);
     Outcome makerMark;
@@ -173,7 +121,7 @@ void flashSection(const Options& options, const QString& image) {
         FirmwareUpdate::MaxImageSize, Chunks);
     QByteArray bare = largestImage();
     const LinkFunctions link = sim::linkFunctions();
-    auto form = window(link);
+    auto form = serviceWindow(link);
     Pauses pagePauses, floorPauses;
     form->firmware().Sleep = [&pagePauses](int milliseconds) { pagePauses.sleep(milliseconds); };
     for (const int delay : options.delays) {
@@ -344,7 +292,7 @@ void connectSection(const Options& options) {
     std::printf(
         "\nThe connect click on a disconnected window, and the disconnect click (its question answered)\n");
     const LinkFunctions link = sim::linkFunctions();
-    auto form = window(link);
+    auto form = serviceWindow(link);
     const auto disconnected = [&] {
         sim::reader().reset();
         form->SetDisconnectedState();
@@ -368,59 +316,11 @@ void connectSection(const Options& options) {
     printCosts("its bare link call", disconnects[0]);
 }
 
-#ifdef KAVROQR_BENCH_HEAP
-// The reader's calls, with what the virtual reader allocates counted as its own.
-template <auto Call, typename... Arguments> std::int32_t KAVROQR_LINKCALL counted(Arguments... arguments) {
-    const HeapCounter::ReaderShare share;
-    return (sim::reader().*Call)(arguments...);
-}
-
-LinkFunctions countedLinkFunctions() {
-    using R = sim::VirtualReader;
-    return {counted<&R::DeviceInitCommunicate, std::int32_t, std::int32_t>,
-            counted<&R::DeviceExitCommunicate>,
-            counted<&R::ReaderTransfer, std::int32_t, std::uint8_t*, std::int32_t, std::uint8_t*,
-                    std::int32_t*, std::int32_t>,
-            counted<&R::USBHidInitCommunicate>,
-            counted<&R::GetBootladerVersion, std::int32_t, std::uint8_t*, std::uint8_t*, std::int32_t>,
-            counted<&R::EarseFlashApp, std::int32_t>,
-            counted<&R::WriteFlash, std::int32_t, std::int32_t, std::uint8_t*, std::uint8_t>,
-            counted<&R::GetSumCheck, std::uint8_t*, std::int32_t, std::int32_t>,
-            counted<&R::CheckBootloader, std::int32_t, std::int32_t, std::int32_t, std::int32_t>,
-            counted<&R::SwitchApp, std::int32_t>};
-}
-
-// The peak heap of one page flash of the image file over what was in use before it: the
-// program's own, and the virtual reader's (its copy of the image and its call record) apart.
-int memory(const QString& image) {
-    auto form = window(countedLinkFunctions());
-    form->firmware().Sleep = [](int) { QApplication::processEvents(); };
-    {
-        const HeapCounter::ReaderShare share;
-        servicePageInFront(*form, 0, image);
-    }
-    QApplication::processEvents();
-    const long long before = HeapCounter::startPeak();
-    pageFlash(*form);
-    if (sim::reader().image.size() != FirmwareUpdate::MaxImageSize)
-        return 1; // the flash did not run
-    const double size = double(FirmwareUpdate::MaxImageSize);
-    std::printf("\nPeak heap of the largest page flash over the %lld KiB in use before it\n"
-                "  the program's own                   +%.2f x the image (%lld KiB)\n"
-                "  the virtual reader's                +%.2f x the image (%lld KiB)\n"
-                "  the process's                       +%.2f x the image (%lld KiB)\n",
-                before / 1024, double(HeapCounter::ownPeakBytes() - before) / size,
-                (HeapCounter::ownPeakBytes() - before) / 1024, double(HeapCounter::readerPeakBytes()) / size,
-                HeapCounter::readerPeakBytes() / 1024, double(HeapCounter::peakBytes() - before) / size,
-                (HeapCounter::peakBytes() - before) / 1024);
-    return 0;
-}
-#endif
-
-void memorySection(const QString& image) {
+void memorySection() {
+    std::fflush(stdout); // before the child's lines
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    child.start(QStringLiteral(KAVROQR_BENCH_MEMORY), {QStringLiteral("memory"), image});
+    child.start(QStringLiteral(KAVROQR_BENCH_MEMORY), {});
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         std::exit(1);
 }
@@ -455,11 +355,7 @@ int main(int argc, char** argv) {
     AppPaths::setProgramDir(folder.path());
     ScriptedDialogs dialogs;
     Dialogs::install(&dialogs);
-    const QString image = writeImage(folder.path());
-    int result = 0;
-#ifdef KAVROQR_BENCH_HEAP
-    result = argc > 2 ? memory(QString::fromLocal8Bit(argv[2])) : 2;
-#else
+    const QString image = writeLargestImage(folder.path());
     const Options options = parse(QCoreApplication::arguments().mid(1));
     std::printf(
         "KavroQR benchmarks on %s, %d repetitions (%d with a round-trip time); ratios measured / baseline\n",
@@ -476,8 +372,7 @@ int main(int argc, char** argv) {
     if (options.runs("connect"))
         connectSection(options);
     if (options.runs("memory"))
-        memorySection(image);
-#endif
+        memorySection();
     Dialogs::install(nullptr);
-    return result;
+    return 0;
 }
