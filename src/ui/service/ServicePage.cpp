@@ -109,6 +109,10 @@ void TServicePage::buildContent(QWidget* content) {
     pbmUpdateFirmware->setObjectName("pbmUpdateFirmware");
     pbmUpdateFirmware->setRange(0, 100);
     pbmUpdateFirmware->setValue(0);
+    // Its text (a percentage, or the wait's Cyrillic) needs no shaping, and is drawn at every step.
+    QFont barFont = pbmUpdateFirmware->font();
+    barFont.setStyleStrategy(QFont::PreferNoShaping);
+    pbmUpdateFirmware->setFont(barFont);
     progressPacer_ = new FramePacer(
         *pbmUpdateFirmware, [this] { pbmUpdateFirmware->setUpdatesEnabled(true); }, pbmUpdateFirmware);
     // The cancel has a place of its own beside the bar, kept while it is hidden: shown and hidden
