@@ -107,10 +107,11 @@ std::function<void()> notingReaderWaits(std::function<void()> run, std::vector<d
     };
 }
 
-// The costs less what the reader's waits cost (the first, untimed run's left out).
+// The costs less what the reader's waits cost (an untimed first run's left out).
 std::vector<Cost> lessReaderWaits(std::vector<Cost> costs, const std::vector<double>& waits) {
+    const std::size_t untimed = waits.size() - costs.size();
     for (std::size_t i = 0; i < costs.size(); ++i)
-        costs[i].cpu -= waits[i + 1];
+        costs[i].cpu -= waits[i + untimed];
     return costs;
 }
 
@@ -125,22 +126,26 @@ void flashSection(const Options& options, const QString& image) {
     Pauses pagePauses, floorPauses;
     form->firmware().Sleep = [&pagePauses](int milliseconds) { pagePauses.sleep(milliseconds); };
     for (const int delay : options.delays) {
-        const int repetitions = delay == 0 ? options.repetitions : options.delayedRepetitions;
+        // The runs with a round-trip time take long enough to need no untimed first run.
+        const bool warmUp = delay == 0;
+        const int repetitions = warmUp ? options.repetitions : options.delayedRepetitions;
         pagePauses.requested = floorPauses.requested = 0;
         std::vector<double> bareWaits, floorWaits, pageWaits;
         const auto costs = interleave(
-            repetitions, {{[&] { freshReader(delay); },
-                           notingReaderWaits(
-                               [&] {
-                                   bareFlash(link, reinterpret_cast<std::uint8_t*>(bare.data()),
-                                             std::int32_t(bare.size()));
-                               },
-                               bareWaits)},
-                          {[&] { servicePageInFront(*form, delay, image); },
-                           notingReaderWaits([&] { floorFlash(*form, image, floorPauses); }, floorWaits)},
-                          {[&] { servicePageInFront(*form, delay, image); },
-                           notingReaderWaits([&] { pageFlash(*form); }, pageWaits)}});
-        const double pause = pagePauses.requested / 1e3 / (repetitions + 1);
+            repetitions,
+            {{[&] { freshReader(delay); }, notingReaderWaits(
+                                               [&] {
+                                                   bareFlash(link,
+                                                             reinterpret_cast<std::uint8_t*>(bare.data()),
+                                                             std::int32_t(bare.size()));
+                                               },
+                                               bareWaits)},
+             {[&] { servicePageInFront(*form, delay, image); },
+              notingReaderWaits([&] { floorFlash(*form, image, floorPauses); }, floorWaits)},
+             {[&] { servicePageInFront(*form, delay, image); },
+              notingReaderWaits([&] { pageFlash(*form); }, pageWaits)}},
+            warmUp);
+        const double pause = pagePauses.requested / 1e3 / double(pageWaits.size());
         if (floorPauses.requested != pagePauses.requested)
             std::abort();
         const auto bareCosts = lessReaderWaits(costs[0], bareWaits);
@@ -216,7 +221,8 @@ void cliSection(const Options& options, const ProgramFolder& program, const QStr
         const int repetitions = delay == 0 ? options.repetitions : options.delayedRepetitions;
         const QProcessEnvironment environment = program.environment(delay);
         std::vector<Cost> cli, bare;
-        for (int i = -1; i < repetitions; ++i) {
+        // An untimed first pair only without a round-trip time, as above.
+        for (int i = delay == 0 ? -1 : 0; i < repetitions; ++i) {
             const Cost b = measureProcess(QStringLiteral(KAVROQR_BENCH_BAREFLASH), {program.library(), image},
                                           environment);
             const Cost c = measureProcess(program.cli(), {QStringLiteral("flash"), image}, environment);
@@ -226,7 +232,8 @@ void cliSection(const Options& options, const ProgramFolder& program, const QStr
             }
         }
         cli = lessWall(cli, FixedPauses);
-        std::printf(" round trip %d µs per call (%d runs; min / median / max)\n", delay, repetitions);
+        std::printf(" round trip %d µs per call (%d runs; min / median / max%s)\n", delay, repetitions,
+                    delay == 0 ? "" : "; the CPU times include what sleeping through the round trips costs");
         printRatio("kavroqr-cli flash / bare process", cli, bare);
         printExtraCpuPer("extra CPU per chunk", cli, bare, Chunks);
         printCosts("bare process", bare);

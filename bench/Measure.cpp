@@ -96,9 +96,9 @@ Cost measureProcess(const QString& program, const QStringList& arguments,
             seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-std::vector<std::vector<Cost>> interleave(int repetitions, const std::vector<Side>& sides) {
+std::vector<std::vector<Cost>> interleave(int repetitions, const std::vector<Side>& sides, bool warmUp) {
     std::vector<std::vector<Cost>> costs(sides.size());
-    for (int i = -1; i < repetitions; ++i) {
+    for (int i = warmUp ? -1 : 0; i < repetitions; ++i) {
         for (std::size_t s = 0; s < sides.size(); ++s) {
             if (sides[s].prepare)
                 sides[s].prepare();

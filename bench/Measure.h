@@ -26,10 +26,11 @@ struct Side {
     std::function<void()> run;
 };
 
-// Runs the sides one after another, repetitions times, after one untimed run of each (caches
-// and lazily built parts are then as a technician's second run finds them). Each side's costs,
-// by repetition.
-std::vector<std::vector<Cost>> interleave(int repetitions, const std::vector<Side>& sides);
+// Runs the sides one after another, repetitions times, after one untimed run of each when warmUp
+// (caches and lazily built parts are then as a technician's second run finds them). Each side's
+// costs, by repetition.
+std::vector<std::vector<Cost>> interleave(int repetitions, const std::vector<Side>& sides,
+                                          bool warmUp = true);
 
 // Costs less a fixed time of waiting, taken off the wall time only.
 std::vector<Cost> lessWall(std::vector<Cost> costs, double seconds);
