@@ -485,7 +485,7 @@ TEST_F(ServicePage, TheWaitsCancelMovesNothing) {
     const QRect cancel(page->btnCancelWait->mapTo(page, QPoint(0, 0)), page->btnCancelWait->size());
     const QRect barOnPage(page->pbmUpdateFirmware->mapTo(page, QPoint(0, 0)), bar.size());
     EXPECT_FALSE(cancel.intersects(barOnPage));
-    EXPECT_GE(cancel.width(), page->btnCancelWait->sizeHint().width()) << "the caption shows whole";
+    EXPECT_EQ(page->btnCancelWait->visibleRegion(), QRegion(page->btnCancelWait->rect())) << "shown whole";
 
     page->endWait();
     QApplication::processEvents();

@@ -121,7 +121,7 @@ void TServicePage::buildContent(QWidget* content) {
     btnCancelWait = new QPushButton(QStringLiteral("Отменить ожидание"), cancelPlace);
     btnCancelWait->setObjectName("btnCancelWait");
     PadButtonText(btnCancelWait);
-    cancelPlace->setFixedSize(btnCancelWait->sizeHint());
+    cancelPlace->setFixedSize(btnCancelWait->sizeHint().expandedTo(btnCancelWait->minimumSize()));
     btnCancelWait->resize(cancelPlace->size());
     btnCancelWait->hide();
     auto* progressRow = new QHBoxLayout;
