@@ -467,3 +467,30 @@ TEST_F(ServicePage, NoCancelOnceTheReaderIsInItsBootloader) {
     EXPECT_EQ(fake().flash, image(130));
     EXPECT_EQ(dialogs.messages().at(0)["text"].toString(), "Прошивка считывателя успешно обновлена!");
 }
+
+// The cancel has a place of its own beside the bar: showing and hiding it during the wait moves
+// neither the bar nor the log.
+TEST_F(ServicePage, TheWaitsCancelMovesNothing) {
+    form->PagerMain->setTabVisible(form->PagerMain->indexOf(form->tsService), true);
+    form->PagerMain->setCurrentWidget(form->tsService);
+    page->pnlUpdateFirmware->setCurrentWidget(page->pnlUpdateFirmwareShowLog);
+    QApplication::processEvents();
+    const QRect bar = page->pbmUpdateFirmware->geometry();
+    const QRect log = page->mUpdateFirmwareLog->geometry();
+
+    page->showWait(600);
+    QApplication::processEvents();
+    EXPECT_TRUE(page->btnCancelWait->isVisible());
+    EXPECT_EQ(page->pbmUpdateFirmware->geometry(), bar);
+    EXPECT_EQ(page->mUpdateFirmwareLog->geometry(), log);
+    const QRect cancel(page->btnCancelWait->mapTo(page, QPoint(0, 0)), page->btnCancelWait->size());
+    const QRect barOnPage(page->pbmUpdateFirmware->mapTo(page, QPoint(0, 0)), bar.size());
+    EXPECT_FALSE(cancel.intersects(barOnPage));
+    EXPECT_EQ(page->btnCancelWait->visibleRegion(), QRegion(page->btnCancelWait->rect())) << "shown whole";
+
+    page->endWait();
+    QApplication::processEvents();
+    EXPECT_FALSE(page->btnCancelWait->isVisible());
+    EXPECT_EQ(page->pbmUpdateFirmware->geometry(), bar);
+    EXPECT_EQ(page->mUpdateFirmwareLog->geometry(), log);
+}

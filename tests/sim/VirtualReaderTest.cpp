@@ -2,13 +2,16 @@
 #include "FirmwareImage.h"
 #include "ReaderModel.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace std::chrono_literals;
 using sim::BootStep;
+using sim::LinkCall;
 using sim::Mode;
 using sim::VirtualReader;
 namespace Status = sim::Status;
@@ -608,6 +611,7 @@ TEST(VirtualReader, ConfiguresItselfFromTheEnvironment) {
     environment.set("KAVROQR_SIM_FAULTS", "18r=-13,switch=-13");
     environment.set("KAVROQR_SIM_REPLUG_POLLS", "12");
     environment.set("KAVROQR_SIM_REPLUG_MS", "1500");
+    environment.set("KAVROQR_SIM_ROUND_TRIPS", "write=1ms");
 
     VirtualReader reader;
     reader.configureFromEnvironment();
@@ -618,6 +622,7 @@ TEST(VirtualReader, ConfiguresItselfFromTheEnvironment) {
     EXPECT_EQ(reader.bootFaults[BootStep::Switch], -13);
     EXPECT_EQ(reader.replugPolls, 12);
     EXPECT_EQ(reader.replugMs, 1500);
+    EXPECT_EQ(reader.roundTrips[std::size_t(LinkCall::WriteFlash)], 1ms);
 
     environment.set("KAVROQR_SIM_STATE", dir.filePath("none.json").toLocal8Bit());
     environment.set("KAVROQR_SIM_REPLUG_POLLS", "-4");
@@ -626,6 +631,71 @@ TEST(VirtualReader, ConfiguresItselfFromTheEnvironment) {
     EXPECT_EQ(fresh.firmwareName, "Kavro-QR-VE-1.0.3");
     EXPECT_EQ(fresh.blocks[131].size(), 12);
     EXPECT_EQ(fresh.replugPolls, VirtualReader::DefaultReplugPolls);
+}
+
+struct RoundTripCase {
+    const char* name;
+    const char* list;
+    std::chrono::microseconds writeFlash;
+    std::chrono::microseconds readerTransfer;
+    std::chrono::microseconds switchApp;
+    QStringList rejected;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RoundTripList : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripList, SetsTheNamedCallsAndNamesWhatItCannotRead) {
+    VirtualReader reader;
+    reader.setRoundTrip(LinkCall::SwitchApp, 7us);
+    QStringList rejected;
+    EXPECT_EQ(reader.applyRoundTrips(GetParam().list, &rejected), GetParam().rejected.isEmpty());
+    EXPECT_EQ(rejected, GetParam().rejected);
+    EXPECT_EQ(reader.roundTrips[std::size_t(LinkCall::WriteFlash)], GetParam().writeFlash);
+    EXPECT_EQ(reader.roundTrips[std::size_t(LinkCall::ReaderTransfer)], GetParam().readerTransfer);
+    EXPECT_EQ(reader.roundTrips[std::size_t(LinkCall::SwitchApp)], GetParam().switchApp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, RoundTripList,
+    ::testing::Values(RoundTripCase{"Empty", " ;, ", 0us, 0us, 7us, {}},
+                      RoundTripCase{
+                          "FunctionAndShortNames", "WriteFlash=1ms; transfer = 250us", 1ms, 250us, 7us, {}},
+                      RoundTripCase{"BareNumberIsMicroseconds", "writeflash=40", 40us, 0us, 7us, {}},
+                      RoundTripCase{"AllThenOne", "all=100,switch=0", 100us, 100us, 0us, {}},
+                      RoundTripCase{"Unreadable",
+                                    "write,flash=1,write=-1,write=2s,write=61000ms,transfer=3",
+                                    0us,
+                                    3us,
+                                    7us,
+                                    {"write", "flash=1", "write=-1", "write=2s", "write=61000ms"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A call with a round-trip time answers as it would at once, only later, whatever its result;
+// the other calls keep theirs, and a fresh reader answers at once again.
+TEST(VirtualReader, RoundTripsHoldOnlyTheirOwnCalls) {
+    VirtualReader reader;
+    reader.setRoundTrip(LinkCall::WriteFlash, 30ms);
+    reader.setRoundTrip(LinkCall::ReaderTransfer, 20ms);
+    openLink(reader);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(exchange(reader, 131).bytes, reader.blocks[131]);
+    EXPECT_GE(clock.nsecsElapsed(), 20'000'000);
+
+    std::array<std::uint8_t, 48> chunk{};
+    clock.restart();
+    EXPECT_EQ(reader.WriteFlash(0, 0, chunk.data(), 48), Status::NotInBootloader);
+    EXPECT_GE(clock.nsecsElapsed(), 30'000'000) << "a refused chunk takes the round trip too";
+    ASSERT_EQ(reader.bootCalls.size(), 1u);
+    EXPECT_EQ(reader.bootCalls.back().result, Status::NotInBootloader);
+
+    reader.reset();
+    EXPECT_EQ(reader.roundTrips, (std::array<std::chrono::microseconds, sim::LinkCallCount>{}));
 }
 
 // The image the build puts into the program folder flashes the default reader to a newer name.
