@@ -43,6 +43,7 @@ public:
         return connected;
     }
     void disconnect() override { context_.Disconnect(); }
+    bool virtualReader() const override { return context_.VirtualReader(); }
     const TQRReader& record() const override { return *context_.QRReader(); }
 
     CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) override {

@@ -13,12 +13,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$work"/out/kavroqr_*_*.deb) || fail "no kavroqr_<version>_<arch>.deb"
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/list"
-for path in /opt/KavroQR/KavroQR /opt/KavroQR/kavroqr-cli /opt/KavroQR/libQrlib.so \
+for path in /opt/KavroQR/KavroQR /opt/KavroQR/kavroqr-cli /opt/KavroQR/virtual-reader/libQrlib.so \
     /opt/KavroQR/Data/Conf/default_KavroQRE.dat /opt/KavroQR/Data/Conf/default_KavroQRM.dat \
     /opt/KavroQR/Data/Firmaware/KavroQR-VKE-sample.bin /usr/bin/KavroQR /usr/bin/kavroqr-cli \
     /usr/share/applications/kavroqr.desktop /usr/share/icons/hicolor/scalable/apps/kavroqr.svg; do
     grep -qx "$path" "$work/list" || fail "$path missing from the package"
 done
+# No default link library: the virtual reader must never pass for a real one.
+! grep -qx /opt/KavroQR/libQrlib.so "$work/list" || fail "the package installs a default link library"
 # Nothing of the build or the tests comes along.
 ! grep -Eq '_tests|/tests/|\.o$|\.a$' "$work/list" || fail "build leftovers in the package"
 
@@ -46,6 +48,16 @@ grep -q 'Коды завершения' "$work/help" || fail "kavroqr-cli --help
 cp "$program/kavroqr-cli" "$program/kavroqr-cli-package-check"
 export KAVROQR_SIM_STATE="$work/reader.json"
 unset KAVROQR_LINK_LIBRARY KAVROQR_SIM_FAULTS KAVROQR_SIM_MODEL
+# Without a link library: status 4, naming the file it looked for.
+status=0
+"$program/kavroqr-cli-package-check" info >"$work/nolib.out" 2>&1 || status=$?
+[ "$status" -eq 4 ] || { cat "$work/nolib.out"; fail "no link library: status $status, not 4"; }
+grep -q "Не найдена библиотека связи со считывателем:" "$work/nolib.out" || fail "no link library not said"
+grep -qF "$program/libQrlib.so" "$work/nolib.out" || fail "the missing library's path not named"
+# The virtual reader when asked for, and named as such.
+export KAVROQR_LINK_LIBRARY="$program/virtual-reader/libQrlib.so"
+"$program/kavroqr-cli-package-check" --json info >"$work/info.json" || fail "info on the packaged virtual reader"
+grep -q '"link":"виртуальный считыватель"' "$work/info.json" || fail "info does not name the virtual reader"
 "$program/kavroqr-cli-package-check" default >"$work/default.out" 2>&1 || { cat "$work/default.out"; fail "default from the package"; }
 grep -q 'Конфигурация по умолчанию успешно записана в считыватель!' "$work/default.out" || fail "default not written"
 

@@ -72,6 +72,21 @@ Outcome ReaderContext::admit(QString& version) {
     return Outcome::Success();
 }
 
+bool ReaderContext::VirtualReader() const {
+    return link_->isVirtual();
+}
+
+QString ReaderContext::LinkLibraryFailure() const {
+    return link_->libraryFailure();
+}
+
+bool ReaderContext::SetDeveloperMode(TModeView mode) {
+    if (mode == modeDeveloper && mode_ != modeDeveloper && !DeveloperModeAllowed())
+        return false;
+    mode_ = mode;
+    return true;
+}
+
 Outcome ReaderContext::Connect() {
     Operation operation = BeginOperation();
     if (!operation)
@@ -80,6 +95,9 @@ Outcome ReaderContext::Connect() {
     // Whatever goes wrong from here on, even an error raised, ends disconnected.
     ScopeExit disconnect([this] { Disconnect(); });
 
+    // Without a library no reader can answer: say that rather than "check the cable".
+    if (!link_->libraryFailure().isEmpty())
+        return Outcome::Error(FailureKind::NoReader, link_->libraryFailure());
     session_.OpenReaderLink();
     if (!session_.Connected())
         return Outcome::Error(
@@ -166,6 +184,8 @@ Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, 
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
+    if (!link_->libraryFailure().isEmpty())
+        return Outcome::Error(FailureKind::NoReader, link_->libraryFailure());
     try {
         const FirmwareUpdateEnd end = FlashFirmware(*link_, fileName, host);
         if (end == FirmwareUpdateEnd::Cancelled)

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +37,8 @@ const QString CaptionAtCreation = QStringLiteral("Утилита настрой�
 const QString CaptionPrefix = QStringLiteral("Утилита настройки считывателей Kavro-QR - версия ");
 // The side panels give the pages' fields the room they need.
 constexpr int PanelWidth = 150;
+// Long enough to be read, short enough not to describe an older state of the window.
+constexpr int HintMilliseconds = 20000;
 
 QLabel* panelTitle(const QString& text, QWidget* parent) {
     auto* label = new WrappedLabel(text, parent);
@@ -93,6 +96,7 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(PagerMain, 1);
     layout->addWidget(buildBottomBar());
+    showLinkStatus();
 
     ReaderContext& reader = *context_;
     pages_ = std::make_unique<TPagesController>(
@@ -225,7 +229,18 @@ QWidget* TMainForm::buildBottomBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
+    lbLinkStatus = new QLabel(bar);
+    lbLinkStatus->setObjectName("lbLinkStatus");
+    lbLinkStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(lbLinkStatus);
+    lbHint = new WrappedLabel(QString(), bar);
+    lbHint->setObjectName("lbHint");
+    lbHint->setAccessibleName(QStringLiteral("Подсказка"));
+    row->addWidget(lbHint, 1);
+    hintTimer_ = new QTimer(this);
+    hintTimer_->setSingleShot(true);
+    hintTimer_->setInterval(HintMilliseconds);
+    connect(hintTimer_, &QTimer::timeout, lbHint, &QLabel::clear);
     btnConnect = new QPushButton(ConnectIcon(), QStringLiteral("Подключиться"), bar);
     btnConnect->setObjectName("btnConnect");
     PadButtonText(btnConnect, 140);
@@ -235,6 +250,33 @@ QWidget* TMainForm::buildBottomBar() {
     row->addWidget(btnConnect);
     row->addWidget(btnClose);
     return bar;
+}
+
+// The virtual reader never passes for a real one; a missing library is named before any connect.
+void TMainForm::showLinkStatus() {
+    const QString failure = context_->LinkLibraryFailure();
+    if (context_->VirtualReader()) {
+        lbLinkStatus->setText(QStringLiteral("Связь: ") + ReaderLink::VirtualReaderText);
+        lbLinkStatus->setToolTip(QStringLiteral("Программа работает с виртуальным считывателем, а не с "
+                                                "настоящим: записанное в него остаётся только на этом "
+                                                "компьютере."));
+    } else if (!failure.isEmpty()) {
+        lbLinkStatus->setText(QStringLiteral("Библиотека связи не найдена"));
+        lbLinkStatus->setToolTip(QString(failure).replace(u'\r', u'\n'));
+    }
+    lbLinkStatus->setVisible(!lbLinkStatus->text().isEmpty());
+    // Drawn in the colour of a warning, so that a glance at the bar tells it.
+    QPalette palette = lbLinkStatus->palette();
+    palette.setColor(QPalette::WindowText, QColor(170, 60, 0));
+    lbLinkStatus->setPalette(palette);
+    QFont font = lbLinkStatus->font();
+    font.setBold(true);
+    lbLinkStatus->setFont(font);
+}
+
+void TMainForm::ShowHint(const QString& text) {
+    lbHint->setText(text);
+    hintTimer_->start();
 }
 
 QString TMainForm::ProgramFileVersion() {
@@ -431,6 +473,8 @@ bool TMainForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     if (switchTab(Key, Shift))
         return true;
     if (modes_->FormKeyDown(Key, Shift))
+        return true;
+    if (firmware_->CancelWaitOnEscape(Key))
         return true;
     return about_->showAboutOnF1(Key);
 }
