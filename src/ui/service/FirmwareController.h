@@ -38,6 +38,8 @@ public:
     void ResetFile();
     // An update is running.
     bool Updating() const { return updating_; }
+    // Escape calls the wait for the reader off as its button does; true when the key did.
+    bool CancelWaitOnEscape(int Key);
 
     // ".bin" in any case, 1 to 2080768 bytes.
     static bool IsAcceptedImageFile(const QString& fileName);

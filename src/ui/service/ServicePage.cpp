@@ -110,6 +110,7 @@ void TServicePage::buildContent(QWidget* content) {
     pbmUpdateFirmware->setValue(0);
     btnCancelWait = new QPushButton(QStringLiteral("Отменить ожидание"), pnlUpdateFirmwareShowLog);
     btnCancelWait->setObjectName("btnCancelWait");
+    btnCancelWait->setToolTip(QStringLiteral("Esc"));
     PadButtonText(btnCancelWait);
     btnCancelWait->hide();
     auto* progressRow = new QHBoxLayout;
