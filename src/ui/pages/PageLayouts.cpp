@@ -79,7 +79,7 @@ QComboBox* makeList(const char* name, const QStringList& items, QWidget* parent)
 
 QSpinBox* makeNumber(const char* name, int low, int high, QWidget* parent) {
     auto* number = named(new LowerBoundSpinBox(parent), name);
-    number->setRange(low, high);
+    number->setShownRange(low, high);
     number->setFixedWidth(FieldWidth);
     return number;
 }
