@@ -26,9 +26,23 @@ done
 
 [ "$(dpkg-deb -f "$deb" Package)" = kavroqr ] || fail "package name"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "Qt Widgets not among the dependencies"
+for path in /usr/share/doc/kavroqr/copyright /usr/share/doc/kavroqr/changelog.gz \
+    /usr/share/man/man1/KavroQR.1.gz /usr/share/man/man1/kavroqr-cli.1.gz /usr/share/lintian/overrides/kavroqr; do
+    grep -qx "$path" "$work/list" || fail "$path missing from the package"
+done
+# Debian's package checker: no error and no warning; the /opt exception is the package's own override.
+lintian --fail-on error,warning "$deb" >"$work/lintian.out" 2>&1 || { cat "$work/lintian.out"; fail "lintian"; }
+grep -q 'dir-or-file-in-opt' "$work/lintian.out" && { cat "$work/lintian.out"; fail "the /opt override is not in force"; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+# The manual pages are the programs' own help, line for line.
+for program in KavroQR kavroqr-cli; do
+    "$root/opt/KavroQR/$program" --help >"$work/$program.help" || fail "$program --help failed"
+    zcat "$root/usr/share/man/man1/$program.1.gz" | sed -n '/^\.nf$/,/^\.fi$/p' | sed '1d;$d' >"$work/$program.man"
+    diff -u "$work/$program.help" "$work/$program.man" || fail "$program.1 is not its help text"
+done
+grep -q 'uploadconfdev=' "$work/KavroQR.help" || fail "KavroQR --help lists no commands"
 desktop="$root/usr/share/applications/kavroqr.desktop"
 for line in 'Type=Application' 'Name=KavroQR' 'Exec=KavroQR' 'Icon=kavroqr' 'Terminal=false'; do
     grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"
