@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int FieldWidth = 190;
@@ -68,11 +69,16 @@ QLabel* buddyLabel(const QString& text, int tag, QWidget* parent, QWidget* field
     return label;
 }
 
+// At least the given width, wider where an item needs it: no item is cut in the list's field.
+void fitWidth(QComboBox* list, int width) {
+    list->setFixedWidth(std::max(width, list->sizeHint().width()));
+}
+
 QComboBox* makeList(const char* name, const QStringList& items, QWidget* parent) {
     auto* list = named(new QComboBox(parent), name);
     list->addItems(items);
     list->setCurrentIndex(-1);
-    list->setFixedWidth(FieldWidth);
+    fitWidth(list, FieldWidth);
     list->setMaxVisibleItems(16);
     return list;
 }
@@ -430,7 +436,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
                        const char* listName, const QString& caption) {
         check = named(new QCheckBox(caption, frame), checkName);
         list = makeList(listName, ReportItems, frame);
-        list->setFixedWidth(ListWidth);
+        fitWidth(list, ListWidth);
         // The check box stands where a label would; the list takes its caption as its name.
         list->setAccessibleName(caption);
         types->addWidget(check, row, col);
@@ -449,7 +455,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
     types->addWidget(cmbPriorChoice, 2, 1, 1, 2, Qt::AlignLeft);
     cbNFCSwitch = named(new QCheckBox("Включение NFC", frame), "cbNFCSwitch");
     types->addWidget(cbNFCSwitch, 2, 3, 1, 2);
-    types->setColumnMinimumWidth(2, 20);
+    types->setColumnMinimumWidth(2, 12);
     types->setColumnStretch(5, 1);
     frameColumn->addLayout(types);
 
@@ -465,7 +471,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
         length = makeList(lengthName, {}, page);
         order = makeList(orderName, OrderItems, page);
         for (QComboBox* list : {start, length, order})
-            list->setFixedWidth(ListWidth);
+            fitWidth(list, ListWidth);
         rows.add(makeLabel("Начальный байт:", tag, page), start);
         rows.add(makeLabel("Длина:", tag, page), length);
         rows.add(makeLabel("Порядок байтов:", tag, page), order);

@@ -27,6 +27,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -36,9 +38,23 @@ namespace {
 const QString CaptionAtCreation = QStringLiteral("Утилита настройки считывателей Kavro-QR");
 const QString CaptionPrefix = QStringLiteral("Утилита настройки считывателей Kavro-QR - версия ");
 // The side panels give the pages' fields the room they need.
-constexpr int PanelWidth = 150;
+constexpr int PanelWidth = 144;
 // Long enough to be read, short enough not to describe an older state of the window.
 constexpr int HintMilliseconds = 20000;
+// The window's first size, and the least size at which every page shows whole; both give way to
+// a smaller screen (or a larger scale), and the pages then scroll instead of clipping.
+constexpr QSize FirstSize(920, 600);
+constexpr QSize WholePagesSize(900, 585);
+
+// Pages get less room than they need on a small screen: they scroll rather than cut controls off.
+QScrollArea* scrolling(QWidget* inside, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(inside->objectName() + "Scroll");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(inside);
+    return area;
+}
 
 QLabel* panelTitle(const QString& text, QWidget* parent) {
     auto* label = new WrappedLabel(text, parent);
@@ -63,8 +79,7 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     : QWidget(parent), context_(std::make_unique<ReaderContext>(std::move(link))) {
     setObjectName("MainForm");
     setWindowTitle(CaptionAtCreation);
-    resize(920, 600);
-    setMinimumSize(900, 585);
+    fitToScreen();
 
     PagerMain = new QTabWidget(this);
     PagerMain->setObjectName("PagerMain");
@@ -162,11 +177,16 @@ TMainForm::PageFrame TMainForm::addParameterPage(const QString& name, const QStr
     frame.page = new LazyPage;
     frame.page->setObjectName(name);
     frame.page->setProperty("tag", tag);
-    auto* row = new QHBoxLayout(frame.page);
+    auto* whole = new QWidget;
+    whole->setObjectName(name + "Whole");
+    auto* pageLayout = new QVBoxLayout(frame.page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scrolling(whole, frame.page));
+    auto* row = new QHBoxLayout(whole);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(12);
 
-    frame.panel = new QWidget(frame.page);
+    frame.panel = new QWidget(whole);
     frame.panel->setObjectName(name + "Panel");
     frame.panel->setFixedWidth(PanelWidth);
     auto* panelLayout = new QVBoxLayout(frame.panel);
@@ -178,7 +198,7 @@ TMainForm::PageFrame TMainForm::addParameterPage(const QString& name, const QStr
     panelLayout->addStretch(1);
     row->addWidget(frame.panel);
 
-    frame.content = new QWidget(frame.page);
+    frame.content = new QWidget(whole);
     frame.content->setObjectName(name + "Content");
     row->addWidget(frame.content, 1);
 
@@ -188,7 +208,7 @@ TMainForm::PageFrame TMainForm::addParameterPage(const QString& name, const QStr
 
 QWidget* TMainForm::buildStartPage() {
     auto* page = new QWidget;
-    page->setObjectName("tsStart");
+    page->setObjectName("tsStartWhole");
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 24, 12, 24);
 
@@ -222,7 +242,16 @@ QWidget* TMainForm::buildStartPage() {
     layout->addStretch(1);
     layout->addLayout(pictures);
     layout->addStretch(2);
-    return page;
+    QScrollArea* start = scrolling(page, nullptr);
+    start->setObjectName("tsStart");
+    return start;
+}
+
+void TMainForm::fitToScreen() {
+    // Room on the screen the window opens on, less what a window frame usually takes.
+    const QSize room = screen()->availableGeometry().size() - QSize(0, 32);
+    setMinimumSize(WholePagesSize.boundedTo(room));
+    resize(FirstSize.boundedTo(room));
 }
 
 QWidget* TMainForm::buildBottomBar() {

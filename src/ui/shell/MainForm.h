@@ -100,6 +100,8 @@ private:
     QWidget* buildStartPage();
     QWidget* buildBottomBar();
     void showLinkStatus();
+    // The first and the least size: the designed ones, or the screen's room where that is less.
+    void fitToScreen();
     QWidget* pageWidget(Page page) const;
     void FormShow();
     // Ctrl+Tab and its kin move among the tabs a user may open, never to a hidden one.
