@@ -262,6 +262,7 @@ QWidget* TMainForm::buildBottomBar() {
     lbLinkStatus->setObjectName("lbLinkStatus");
     lbLinkStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(lbLinkStatus);
+    row->addSpacing(12);
     lbHint = new WrappedLabel(QString(), bar);
     lbHint->setObjectName("lbHint");
     lbHint->setAccessibleName(QStringLiteral("Подсказка"));
