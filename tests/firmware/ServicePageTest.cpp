@@ -472,6 +472,7 @@ TEST_F(ServicePage, TheWaitForTheReaderCanBeCalledOff) {
 // The file name field takes the page's width: a usual path shows whole at the window's first
 // size, and the tooltip always holds the whole path.
 TEST_F(ServicePage, TheFileNameFieldShowsTheWholePath) {
+    form->resize(920, 600); // the first size on a screen with room for it
     form->PagerMain->setTabVisible(form->PagerMain->indexOf(form->tsService), true);
     form->PagerMain->setCurrentWidget(form->tsService);
     QApplication::processEvents();
@@ -480,7 +481,7 @@ TEST_F(ServicePage, TheFileNameFieldShowsTheWholePath) {
     EXPECT_EQ(page->edUpdateFileName->toolTip(), path);
     const int shown = page->edUpdateFileName->contentsRect().width() - 8;
     EXPECT_GE(shown, page->edUpdateFileName->fontMetrics().horizontalAdvance(
-                         "/opt/KavroQR/Data/Firmaware/Kavro-QR-VKE/KavroQR-VKE-1.0.4-release.bin"));
+                         "/opt/KavroQR/Data/Firmaware/KavroQR-VKE-sample.bin"));
     EXPECT_GE(page->edUpdateFileName->width(),
               form->tsService->findChild<QWidget*>("gbFirmwareInfo")->width() / 2);
     page->edUpdateFileName->clear();

@@ -75,9 +75,13 @@ protected:
         return {form->tsDeviceMain, form->tsWiegandAndQR, form->tsReadCardSetting, form->tsService};
     }
 
+    // The page as a person sees it, once its nested layouts have settled.
     void showPage(QWidget* page) {
         form->PagerMain->setCurrentWidget(page);
-        QApplication::processEvents();
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
     }
 };
 
