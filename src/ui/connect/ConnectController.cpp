@@ -40,7 +40,7 @@ Outcome TConnectController::btnConnectClick() {
         busy.restore();
         return connected;
     }
-    shell_.FillControlsFromReader(pgAll, true);
+    shell_.FillControlsFromReader(BlockGroup::All, true);
     shell_.ShowConnectedState();
     disconnect.release();
     return connected;
