@@ -225,11 +225,14 @@ std::int32_t KAVROQR_LINKCALL checkBoot(std::int32_t a, std::int32_t b, std::int
 std::int32_t KAVROQR_LINKCALL switchApp(std::int32_t a) {
     return reader().SwitchApp(a);
 }
+std::int32_t KAVROQR_LINKCALL virtualReaderMark() {
+    return VirtualReaderMarkValue;
+}
 } // namespace
 
 LinkFunctions linkFunctions() {
-    return {init,  exitLink,   transfer, hidInit,   bootVersion,
-            erase, writeFlash, sumCheck, checkBoot, switchApp};
+    return {init,       exitLink, transfer,  hidInit,   bootVersion,      erase,
+            writeFlash, sumCheck, checkBoot, switchApp, virtualReaderMark};
 }
 
 } // namespace sim

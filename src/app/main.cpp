@@ -1,3 +1,4 @@
+#include "Usage.h"
 #include "about/AboutController.h"
 #include "base/AppPaths.h"
 #include "base/ExitStatus.h"
@@ -28,6 +29,9 @@ bool InstallerStarted(TSelfUpdate& selfUpdate, const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything else: the help needs neither a display nor the single-instance check.
+    if (PrintUsageIfAsked(argc, argv))
+        return 0;
     GuardedApplication app(argc, argv);
 
     // Standard button texts in Russian, and the standard dialogs' dates, sizes and file types too.

@@ -223,7 +223,7 @@ QString CliHelpText() {
         "     записанное значение, которое считыватель при проверке вернул другим)\n"
         "  6  запущена другая копия KavroQR или kavroqr-cli этого пользователя\n"
         "\n"
-        "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе Qrlib в папке программы.\n");
+        "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе libQrlib.so в папке программы.\n");
     return text.arg(SettableListText());
 }
 

@@ -71,6 +71,12 @@ void reportChange(CliReport& report, const ReaderValue& value, const TQRReader& 
 
 int info(ReaderAccess& reader, CliReport& report) {
     const TQRReader& record = reader.record();
+    // Whatever a script does with the rest, a simulated reader is never taken for a real one.
+    if (reader.virtualReader()) {
+        report.line(QStringLiteral("Связь: ") + ReaderLink::VirtualReaderText);
+        report.value(QStringLiteral("link"), ReaderLink::VirtualReaderText);
+    }
+    report.value(QStringLiteral("virtualReader"), reader.virtualReader());
     const std::pair<const char*, QString> identity[] = {
         {"Производитель:", record.FProductKey},
         {"Версия прошивки:", record.FFirmwareVersion},

@@ -32,6 +32,7 @@ public:
         return connected;
     }
     void disconnect() override { context_.Disconnect(); }
+    bool virtualReader() const override { return context_.VirtualReader(); }
     const TQRReader& record() const override { return *context_.QRReader(); }
 
     Outcome prepareFile(const QString& fileName, PreparedConfiguration& prepared) override {

@@ -29,6 +29,8 @@ public:
     virtual Outcome connect() = 0;
     // Closes the link; the record goes.
     virtual void disconnect() = 0;
+    // The link talks to the virtual reader, not to a real one.
+    virtual bool virtualReader() const = 0;
     // The main record: what the reader was last known to hold. Only after a connect.
     virtual const TQRReader& record() const = 0;
 

@@ -99,6 +99,23 @@ TEST_F(CliProcess, TheExitStatusAloneTellsHowTheRunEnded) {
     }
 }
 
+// No link library beside the program: status 4 and the file looked for; the virtual reader asked
+// for by the environment works and is named as what it is.
+TEST_F(CliProcess, WithoutALinkLibraryTheRunSaysWhichFileItLookedFor) {
+    ASSERT_TRUE(QFile::remove(folder.filePath("libQrlib.so")));
+    const Ended missing = run({"info"});
+    EXPECT_EQ(missing.status, ExitStatus::NoReader);
+    EXPECT_TRUE(missing.err.contains("Не найдена библиотека связи со считывателем:\n" +
+                                     QDir::toNativeSeparators(folder.filePath("libQrlib.so"))))
+        << missing.err.toStdString();
+    EXPECT_EQ(missing.out, "");
+
+    environment.insert("KAVROQR_LINK_LIBRARY", KAVROQR_PROGRAM_DIR "/libQrlib.so");
+    const Ended asked = run({"info"});
+    EXPECT_EQ(asked.status, ExitStatus::Success) << asked.err.toStdString();
+    EXPECT_TRUE(asked.out.startsWith("Связь: виртуальный считыватель\n")) << asked.out.toStdString();
+}
+
 TEST_F(CliProcess, JsonIsOneObjectOnStandardOutput) {
     const Ended ended = run({"--json", "info"}, "nolink");
     EXPECT_EQ(ended.status, ExitStatus::NoReader);

@@ -4,6 +4,7 @@
 #include "firmware/FirmwareUpdate.h"
 #include "log/DailyLog.h"
 #include "support/ContextProbe.h"
+#include "reader/ReaderLink.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -78,6 +79,57 @@ TEST_F(ReaderContextTest, RefusedReadersEndDisconnected) {
         EXPECT_FALSE(reader().linkOpen);
     }
     EXPECT_EQ(context.countConnections(), 4);
+}
+
+// The developer mode opens only before the first connect attempt, a failed one included; leaving
+// it is always allowed.
+TEST_F(ReaderContextTest, TheDeveloperModeOpensOnlyBeforeTheFirstConnectAttempt) {
+    EXPECT_TRUE(context.DeveloperModeAllowed());
+    EXPECT_TRUE(context.SetDeveloperMode(modeDeveloper));
+    EXPECT_TRUE(context.SetDeveloperMode(modeSimple));
+
+    ASSERT_TRUE(reader().applyFaults("nolink"));
+    EXPECT_FALSE(context.Connect());
+    EXPECT_FALSE(context.DeveloperModeAllowed());
+    EXPECT_FALSE(context.SetDeveloperMode(modeDeveloper));
+    EXPECT_EQ(context.DeveloperMode(), modeSimple);
+    EXPECT_TRUE(context.SetDeveloperMode(modeSimple));
+}
+
+// A developer mode opened before the first connect stays, and can still be left.
+TEST_F(ReaderContextTest, TheDeveloperModeOpenedBeforeAConnectCanBeLeftAfterIt) {
+    ASSERT_TRUE(context.SetDeveloperMode(modeDeveloper));
+    ASSERT_TRUE(context.Connect());
+    EXPECT_EQ(context.DeveloperMode(), modeDeveloper);
+    EXPECT_TRUE(context.SetDeveloperMode(modeDeveloper));
+    EXPECT_TRUE(context.SetDeveloperMode(modeSimple));
+    EXPECT_FALSE(context.SetDeveloperMode(modeDeveloper));
+    EXPECT_EQ(context.DeveloperMode(), modeSimple);
+}
+
+// Without a link library no reader can answer: connect and flash say which file is missing
+// instead of asking to check the cable, and a script gets the status of a missing reader.
+TEST_F(ReaderContextTest, WithoutALinkLibraryConnectAndFlashNameTheFileLookedFor) {
+    ReaderContext missing(ReaderLink::load(programPath("libQrlib.so")));
+    EXPECT_FALSE(missing.VirtualReader());
+    const QString failure = missing.LinkLibraryFailure();
+    EXPECT_TRUE(failure.contains(programPath("libQrlib.so"))) << failure.toStdString();
+
+    const Outcome connected = missing.Connect();
+    EXPECT_EQ(connected.kind, FailureKind::NoReader);
+    EXPECT_EQ(connected.text, failure);
+    EXPECT_EQ(connected.style, 16);
+    EXPECT_FALSE(missing.Connected());
+    EXPECT_EQ(missing.countConnections(), 1);
+
+    SilentHost host;
+    Outcome makerMark;
+    const Outcome flashed = missing.Flash(programPath("any.bin"), host, makerMark);
+    EXPECT_EQ(flashed.kind, FailureKind::NoReader);
+    EXPECT_EQ(flashed.text, failure);
+
+    EXPECT_TRUE(context.VirtualReader());
+    EXPECT_TRUE(context.LinkLibraryFailure().isEmpty());
 }
 
 // While one operation holds the reader, every other one is refused before it sends anything.

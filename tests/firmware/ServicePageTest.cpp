@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <functional>
 #include <gmock/gmock.h>
 
 // The window on a fake reader whose bootloader answers at once; the update's waits only let
@@ -425,33 +426,67 @@ TEST_F(ServicePage, TheWindowCanNeitherBeClosedNorSwitchedDuringAnUpdate) {
     EXPECT_EQ(dialogs.records()[0]["text"].toString(), "Прошивка считывателя успешно обновлена!");
 }
 
-// The wait for the reader shows the time it may still last and can be called off: nothing is
-// erased, the window says so and unlocks.
+// The wait for the reader shows the time it may still last and can be called off, with its
+// button or with Escape wherever the focus is: nothing is erased, the window says so and unlocks.
 TEST_F(ServicePage, TheWaitForTheReaderCanBeCalledOff) {
-    fake().applicationPolls = -1; // the reader is never unplugged
-    QStringList shownDuringWait;
-    form->firmware().Sleep = [&](int) {
-        shownDuringWait << page->pbmUpdateFirmware->format();
-        if (!page->btnCancelWait->isHidden() && shownDuringWait.size() == 3)
-            page->btnCancelWait->click();
+    const std::pair<const char*, std::function<void()>> cancels[] = {
+        {"button", [this] { page->btnCancelWait->click(); }},
+        {"Escape",
+         [this] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(page->mUpdateFirmwareLog, &escape);
+         }},
     };
+    for (const auto& [name, cancel] : cancels) {
+        SCOPED_TRACE(name);
+        resetFakeBootloader();
+        dialogs.clearRecords();
+        fake().applicationPolls = -1; // the reader is never unplugged
+        QStringList shownDuringWait;
+        form->firmware().Sleep = [&](int) {
+            shownDuringWait << page->pbmUpdateFirmware->format();
+            if (!page->btnCancelWait->isHidden() && shownDuringWait.size() == 3)
+                cancel();
+        };
 
-    update(writeFile("new.bin", 130));
+        update(writeFile("new.bin", 130));
 
-    ASSERT_EQ(shownDuringWait.size(), 3);
-    EXPECT_EQ(shownDuringWait[0], "Ожидание считывателя: осталось 10:00");
-    EXPECT_TRUE(fake().calls.empty()) << "nothing was erased";
-    const auto messages = dialogs.messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0]["style"].toInt(), 64);
-    EXPECT_EQ(messages[0]["text"].toString(),
-              "Обновление прошивки отменено, прошивка считывателя не изменялась.");
-    EXPECT_TRUE(page->mUpdateFirmwareLog->document()->lastBlock().text().endsWith(
-        " > Ожидание отменено, прошивка считывателя не изменялась"));
-    EXPECT_TRUE(page->btnCancelWait->isHidden());
-    EXPECT_EQ(page->pbmUpdateFirmware->format(), "%p%");
-    EXPECT_TRUE(buttonsEnabled());
-    EXPECT_FALSE(form->context().OperationRunning());
+        ASSERT_EQ(shownDuringWait.size(), 3);
+        EXPECT_EQ(shownDuringWait[0], "Ожидание считывателя: осталось 10:00");
+        EXPECT_TRUE(fake().calls.empty()) << "nothing was erased";
+        const auto messages = dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0]["style"].toInt(), 64);
+        EXPECT_EQ(messages[0]["text"].toString(),
+                  "Обновление прошивки отменено, прошивка считывателя не изменялась.");
+        EXPECT_TRUE(page->mUpdateFirmwareLog->document()->lastBlock().text().endsWith(
+            " > Ожидание отменено, прошивка считывателя не изменялась"));
+        EXPECT_TRUE(page->btnCancelWait->isHidden());
+        EXPECT_EQ(page->pbmUpdateFirmware->format(), "%p%");
+        EXPECT_TRUE(buttonsEnabled());
+        EXPECT_FALSE(form->context().OperationRunning());
+    }
+    // Without a wait, Escape is left to the control that has the focus.
+    EXPECT_FALSE(form->firmware().CancelWaitOnEscape(Qt::Key_Escape));
+}
+
+// The file name field takes the page's width: a usual path shows whole at the window's first
+// size, and the tooltip always holds the whole path.
+TEST_F(ServicePage, TheFileNameFieldShowsTheWholePath) {
+    form->resize(920, 600); // the first size on a screen with room for it
+    form->PagerMain->setTabVisible(form->PagerMain->indexOf(form->tsService), true);
+    form->PagerMain->setCurrentWidget(form->tsService);
+    QApplication::processEvents();
+    const QString path = writeFile("KavroQR-VKE-1.0.4-release.bin", 130);
+    page->edUpdateFileName->setText(path);
+    EXPECT_EQ(page->edUpdateFileName->toolTip(), path);
+    const int shown = page->edUpdateFileName->contentsRect().width() - 8;
+    EXPECT_GE(shown, page->edUpdateFileName->fontMetrics().horizontalAdvance(
+                         "/opt/KavroQR/Data/Firmaware/KavroQR-VKE-sample.bin"));
+    EXPECT_GE(page->edUpdateFileName->width(),
+              form->tsService->findChild<QWidget*>("gbFirmwareInfo")->width() / 2);
+    page->edUpdateFileName->clear();
+    EXPECT_EQ(page->edUpdateFileName->toolTip(), "");
 }
 
 // Once the reader is back in its bootloader there is nothing to call off.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -374,6 +375,48 @@ TEST_F(PageCommands, AWrittenValueIsWhatTheNextConnectShows) {
     EXPECT_EQ(pages().sePulseWidth2->value(), 61);
     EXPECT_EQ(pages().cmbWiegandFormat2->currentText(), "Wiegand 44");
     EXPECT_FALSE(pages().btnWriteConfDev2->isEnabled());
+}
+
+// A number typed outside a box's range stays in view as typed and is shown as refused, the range
+// in the box's tooltip; once the box takes it, it holds the nearest bound, and that is what the
+// page writes (never the number with its last digit silently dropped).
+TEST_F(PageCommands, ANumberOutsideTheRangeIsShownAsRefusedAndWrittenAsTheNearestBound) {
+    struct Case {
+        QSpinBox* TParameterPages::*box;
+        const char* typed;
+        bool refused;
+        int taken;  // the box's value once it took the text
+        int offset; // the connection block's byte it is written to
+        const char* range;
+    };
+    const Case cases[] = {
+        {&TParameterPages::sePulseWidth, "120", true, 99, 1, "Диапазон от 1 до 99"},
+        {&TParameterPages::sePulseWidth, "0", true, 1, 1, "Диапазон от 1 до 99"},
+        {&TParameterPages::sePulseWidth, "42", false, 42, 1, "Диапазон от 1 до 99"},
+        {&TParameterPages::sePulseInterval, "95", true, 89, 2, "Диапазон от 0 до 89"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        connectIn(modeDeveloper);
+        QSpinBox* box = pages().*c.box;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+
+        EXPECT_EQ(box->text(), c.typed);
+        EXPECT_EQ(box->findChild<QLineEdit*>()->property("refused").toBool(), c.refused);
+        EXPECT_EQ(box->toolTip(), c.range);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &leave);
+        EXPECT_EQ(box->value(), c.taken);
+        EXPECT_EQ(box->text(), QString::number(c.taken));
+        EXPECT_FALSE(box->findChild<QLineEdit*>()->property("refused").toBool());
+
+        click("btnWriteWiegand");
+        EXPECT_EQ(reader().blocks[129][c.offset], c.taken);
+        form->SetDisconnectedState();
+        dialogs.clearRecords();
+    }
 }
 
 // A number box emptied or holding no number counts as its lower bound, both in what is written

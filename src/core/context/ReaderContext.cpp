@@ -88,6 +88,21 @@ Outcome ReaderContext::admit(QString& version) {
     return Outcome::Success();
 }
 
+bool ReaderContext::VirtualReader() const {
+    return link_->isVirtual();
+}
+
+QString ReaderContext::LinkLibraryFailure() const {
+    return link_->libraryFailure();
+}
+
+bool ReaderContext::SetDeveloperMode(TModeView mode) {
+    if (mode == modeDeveloper && mode_ != modeDeveloper && !DeveloperModeAllowed())
+        return false;
+    mode_ = mode;
+    return true;
+}
+
 Outcome ReaderContext::Connect() {
     Operation operation = BeginOperation();
     if (!operation)
@@ -96,6 +111,9 @@ Outcome ReaderContext::Connect() {
     // Whatever goes wrong from here on, even an error raised, ends disconnected.
     ScopeExit disconnect([this] { Disconnect(); });
 
+    // Without a library no reader can answer: say that rather than "check the cable".
+    if (!link_->libraryFailure().isEmpty())
+        return Outcome::Error(FailureKind::NoReader, link_->libraryFailure());
     session_.OpenReaderLink();
     if (!session_.Connected())
         return LinkNotOpened(*link_);
@@ -193,6 +211,8 @@ Outcome ReaderContext::Flash(Operation operation, const QString& fileName, Firmw
     makerMark = Outcome::Success();
     if (operation.owner_ != this)
         return Refused();
+    if (!link_->libraryFailure().isEmpty())
+        return Outcome::Error(FailureKind::NoReader, link_->libraryFailure());
     try {
         if (Outcome flashed = RunFirmwareUpdate(*link_, fileName, host); !flashed)
             return flashed;

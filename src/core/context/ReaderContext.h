@@ -28,11 +28,18 @@ public:
     // The main record, present only while a reader is connected.
     const TQRReader* QRReader() const { return record_.get(); }
     TModeView DeveloperMode() const { return mode_; }
-    void SetDeveloperMode(TModeView mode) { mode_ = mode; }
+    // The developer mode opens only before the first connect attempt since the start; the simple
+    // mode is always allowed. False when the mode asked for is refused.
+    bool DeveloperModeAllowed() const { return connections_ == 0; }
+    bool SetDeveloperMode(TModeView mode);
     // Connect attempts since the start, failed ones included.
     int countConnections() const { return connections_; }
     // The folder of the factory default archives.
     static QString DefConfDir();
+    // The link talks to the virtual reader, which every view labels as such.
+    bool VirtualReader() const;
+    // Why there is no link library at all (the file looked for in it); empty when there is one.
+    QString LinkLibraryFailure() const;
 
     // Held for the whole of an operation; while one is held every other operation is refused.
     class Operation {

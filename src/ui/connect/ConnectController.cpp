@@ -35,8 +35,9 @@ Outcome TConnectController::btnConnectClick() {
     BusyCursor busy;
     const Outcome connected = context_.Connect();
     if (!connected) {
-        busy.restore();
+        // The box first, then the normal cursor, then the disconnected window.
         Reported(connected);
+        busy.restore();
         return connected;
     }
     shell_.FillControlsFromReader(BlockGroup::All, true);

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int FieldWidth = 190;
@@ -78,6 +79,11 @@ QLabel* withBuddy(QLabel* label, QWidget* field) {
     return label;
 }
 
+// At least the given width, wider where an item needs it: no item is cut in the list's field.
+void fitWidth(QComboBox* list, int width) {
+    list->setFixedWidth(std::max(width, list->sizeHint().width()));
+}
+
 QComboBox* makeList(const char* name, QWidget* parent) {
     auto* list = named(new QComboBox(parent), name);
     list->setFixedWidth(FieldWidth);
@@ -87,7 +93,7 @@ QComboBox* makeList(const char* name, QWidget* parent) {
 
 QSpinBox* makeNumber(const char* name, int low, int high, QWidget* parent) {
     auto* number = named(new LowerBoundSpinBox(parent), name);
-    number->setRange(low, high);
+    number->setShownRange(low, high);
     number->setFixedWidth(FieldWidth);
     return number;
 }
@@ -238,6 +244,7 @@ QComboBox* TParameterPages::list(PageDescription& page, const char* value, const
     const ReaderValue& bound = valueNamed(value);
     bind(page, list, value,
          bound.kind == ValueKind::List && !bound.coded ? BindingKind::Index : BindingKind::Coded);
+    fitWidth(list, list->minimumWidth());
     return list;
 }
 
@@ -458,7 +465,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
                        const char* reportValue, const char* checkName, const char* listName) {
         type = check(Card, typeValue, checkName, frame);
         report = list(Card, reportValue, listName, frame);
-        report->setFixedWidth(ListWidth);
+        fitWidth(report, ListWidth);
         // The check box stands where a label would; the list takes its caption as its name.
         report->setAccessibleName(type->text());
         types->addWidget(type, row, col);
@@ -477,7 +484,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
     types->addWidget(cmbPriorChoice, 2, 1, 1, 2, Qt::AlignLeft);
     cbNFCSwitch = check(Card, "NFCSwitch", "cbNFCSwitch", frame);
     types->addWidget(cbNFCSwitch, 2, 3, 1, 2);
-    types->setColumnMinimumWidth(2, 20);
+    types->setColumnMinimumWidth(2, 12);
     types->setColumnStretch(5, 1);
     frameColumn->addLayout(types);
 
@@ -494,7 +501,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
         for (int i = 0; i < 3; ++i) {
             const QByteArray value = (prefix + QLatin1String(suffixes[i])).toLatin1();
             *lists[i] = list(Card, value.constData(), ("cmb" + value).constData(), page);
-            (*lists[i])->setFixedWidth(ListWidth);
+            fitWidth(*lists[i], ListWidth);
             rows.add(label(value.constData(), page), *lists[i]);
         }
         prCardWiegandSettings->addTab(page, caption);

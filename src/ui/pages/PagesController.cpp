@@ -164,7 +164,6 @@ void TPagesController::runRead(const ReadCommand& command) {
     if (read.kind == FailureKind::Busy)
         return;
     if (!read) {
-        busy.restore();
         ShowError(command.failure, QStringLiteral("Ошибка!"));
         return;
     }

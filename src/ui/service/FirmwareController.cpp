@@ -66,6 +66,13 @@ bool TFirmwareController::IsAcceptedImageFile(const QString& fileName) {
     return FirmwareImageRefusal(fileName).isEmpty();
 }
 
+bool TFirmwareController::CancelWaitOnEscape(int Key) {
+    if (Key != Qt::Key_Escape || !page_ || page_->btnCancelWait->isHidden())
+        return false;
+    page_->btnCancelWait->click();
+    return true;
+}
+
 void TFirmwareController::SetUpdateFileName(const QString& fileName) {
     TServicePage& page = view();
     page.edUpdateFileName->setText(fileName);
@@ -115,6 +122,9 @@ void TFirmwareController::edUpdateFileNameChange() {
             refusal = ErrorText(e); // a file whose size cannot be learnt
         }
     }
+    // The whole path, however narrow the window, and the field shows it from its start.
+    page.edUpdateFileName->setToolTip(page.edUpdateFileName->text().isEmpty() ? QString()
+                                                                              : expandedFileName());
     page.btnUpdateFirmware->setEnabled(!context_.OperationRunning() && refusal.isEmpty());
     page.btnUpdateFirmware->setToolTip(refusal);
 }

@@ -35,6 +35,9 @@ public:
     // The two steps of the window's disconnected state; a page not built yet is in it already.
     void ResetInstruction();
     void ResetFile();
+    // Escape calls the wait for the reader off as its button does; true when the key did.
+    bool CancelWaitOnEscape(int Key);
+
     // ".bin" in any case, 1 to 2080768 bytes.
     static bool IsAcceptedImageFile(const QString& fileName);
 

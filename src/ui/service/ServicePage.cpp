@@ -46,8 +46,11 @@ void TServicePage::buildContent(QWidget* content) {
     auto* grid = new QGridLayout(info);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
+    // The version on a row of its own: its long label does not take room from the file name.
+    auto* versionRow = new QHBoxLayout;
+    versionRow->setSpacing(10);
     auto* versionLabel = new QLabel(QStringLiteral("Текущая версия прошивки:"), info);
-    grid->addWidget(versionLabel, 0, 0);
+    versionRow->addWidget(versionLabel);
     lbFirmwareVersion = new QLabel(info);
     versionLabel->setBuddy(lbFirmwareVersion);
     lbFirmwareVersion->setObjectName("lbFirmwareVersion");
@@ -55,7 +58,8 @@ void TServicePage::buildContent(QWidget* content) {
     QFont bold = lbFirmwareVersion->font();
     bold.setBold(true);
     lbFirmwareVersion->setFont(bold);
-    grid->addWidget(lbFirmwareVersion, 0, 1, 1, 2);
+    versionRow->addWidget(lbFirmwareVersion, 1);
+    grid->addLayout(versionRow, 0, 0, 1, 3);
 
     auto* fileLabel = new QLabel(QStringLiteral("Имя файла:"), info);
     grid->addWidget(fileLabel, 1, 0);
@@ -68,10 +72,11 @@ void TServicePage::buildContent(QWidget* content) {
     PadButtonText(btnSelectUpdateFile);
     grid->addWidget(btnSelectUpdateFile, 1, 2);
 
+    // Right-aligned under the field, so that its width leaves the file name's alone.
     btnUpdateFirmware = new QPushButton(QStringLiteral("Обновить прошивку"), info);
     btnUpdateFirmware->setObjectName("btnUpdateFirmware");
     PadButtonText(btnUpdateFirmware);
-    grid->addWidget(btnUpdateFirmware, 2, 2);
+    grid->addWidget(btnUpdateFirmware, 2, 1, 1, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
     layout->addWidget(info);
 
@@ -120,6 +125,7 @@ void TServicePage::buildContent(QWidget* content) {
     auto* cancelPlace = new QWidget(pnlUpdateFirmwareShowLog);
     btnCancelWait = new QPushButton(QStringLiteral("Отменить ожидание"), cancelPlace);
     btnCancelWait->setObjectName("btnCancelWait");
+    btnCancelWait->setToolTip(QStringLiteral("Esc"));
     PadButtonText(btnCancelWait);
     cancelPlace->setFixedSize(btnCancelWait->sizeHint().expandedTo(btnCancelWait->minimumSize()));
     btnCancelWait->resize(cancelPlace->size());

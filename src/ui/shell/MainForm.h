@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QTabWidget;
 class ReaderContext;
 class ReaderLink;
@@ -57,6 +58,9 @@ public:
     QPushButton* btnConnect = nullptr;
     QPushButton* btnClose = nullptr;
     QLabel* lbProgramLine = nullptr;
+    // The bottom bar's status area: which link the program talks through, and the latest hint.
+    QLabel* lbLinkStatus = nullptr;
+    QLabel* lbHint = nullptr;
 
     // The file version of the program's version block, empty without one.
     static QString ProgramFileVersion();
@@ -79,6 +83,7 @@ public:
     void ShowConnectedState() override;
     void FillControlsFromReader(BlockGroup Group, bool TakeSnapshot) override;
     void UpdateCaption(const QString& suffix) override;
+    void ShowHint(const QString& text) override;
     void LockProcedures(bool locked) override;
     void SetConnectEnabled(bool enabled) override;
     void CloseWindow() override;
@@ -94,6 +99,9 @@ private:
                                int tag);
     QWidget* buildStartPage();
     QWidget* buildBottomBar();
+    void showLinkStatus();
+    // The first and the least size: the designed ones, or the screen's room where that is less.
+    void fitToScreen();
     QWidget* pageWidget(Page page) const;
     void FormShow();
     // Ctrl+Tab and its kin move among the tabs a user may open, never to a hidden one.
@@ -108,5 +116,6 @@ private:
     std::unique_ptr<TModesController> modes_;
     std::unique_ptr<TUnattendedRunController> unattended_;
     std::unique_ptr<TAboutController> about_;
+    QTimer* hintTimer_ = nullptr;
     bool shown_ = false;
 };
