@@ -124,7 +124,7 @@ TEST_F(ReaderContextTest, WithoutALinkLibraryConnectAndFlashNameTheFileLookedFor
 
     SilentHost host;
     Outcome makerMark;
-    const Outcome flashed = missing.Flash(programPath("any.bin"), host, makerMark);
+    const Outcome flashed = missing.Flash(missing.BeginOperation(), programPath("any.bin"), host, makerMark);
     EXPECT_EQ(flashed.kind, FailureKind::NoReader);
     EXPECT_EQ(flashed.text, failure);
 
