@@ -6,12 +6,15 @@
 #include "base/ScopeExit.h"
 #include "cli/CliReport.h"
 #include "cli/FlashProgress.h"
+#include "cli/HistoryCommand.h"
 #include "cli/ReaderAccess.h"
+#include "cli/RunHistory.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationText.h"
 #include "config/ReaderFields.h"
 #include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
+#include "log/DailyLog.h"
 #include "reader/ReaderLink.h"
 
 #include <QDir>
@@ -23,11 +26,50 @@ using Command = CliRequest::Command;
 const QString Written = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
 
+// A write of several blocks that stopped part-way says what it left in the reader.
+bool stoppedPartWay(const WrittenBlocks& blocks) {
+    return !blocks.notWritten.empty() && blocks.written.size() + blocks.notWritten.size() > 1;
+}
+
 int fail(CliReport& report, const CliOutcome& outcome) {
-    if (!outcome.detail.isEmpty())
+    if (!outcome.detail.isEmpty()) {
         report.message(outcome.detail, QStringLiteral("Ошибка!"), true);
+        WriteBoxLogLine(QStringLiteral("Ошибка!"), outcome.detail);
+    }
     report.error(outcome.error);
+    if (stoppedPartWay(outcome.blocks)) {
+        report.value(QStringLiteral("written"), QJsonArray::fromStringList(BlockKeys(outcome.blocks.written)));
+        report.value(QStringLiteral("notWritten"),
+                     QJsonArray::fromStringList(BlockKeys(outcome.blocks.notWritten)));
+        const QString blocks = WrittenBlocksText(outcome.blocks);
+        if (!report.json())
+            report.note(blocks);
+        WriteBoxLogLine(QStringLiteral("Ошибка!"), blocks);
+    }
     return outcome.status;
+}
+
+// What the history keeps of a failure: the step's own text, the command's, what took.
+QString failureText(const CliOutcome& outcome) {
+    QStringList lines;
+    for (const QString& line : {outcome.detail, outcome.error})
+        if (!line.isEmpty())
+            lines << ConsoleText(line);
+    if (stoppedPartWay(outcome.blocks))
+        lines << WrittenBlocksText(outcome.blocks);
+    return lines.join(u'\n');
+}
+
+// The changes go into the day's log as they are about to be written.
+void logChanges(const CliReport& report) {
+    for (const QString& line : report.changeLines())
+        WriteLogFileLine(line);
+}
+
+// The record of a write goes in before the write's outcome is told.
+void recordWrite(ReaderAccess& reader, const CliOutcome& written, const QString& success, RunHistory& history) {
+    history.entry().setAfter(&reader.record());
+    history.commit(written.status, written.ok() ? success : failureText(written));
 }
 
 QString cardFormat(const TQRReader& record) {
@@ -132,7 +174,7 @@ int read(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
 
 // Prints what the prepared configuration changes and, unless it is a dry run, writes it.
 int writePrepared(ReaderAccess& reader, const TQRReader& prepared, const CliRequest& request,
-                  const QString& success, CliReport& report) {
+                  const QString& success, CliReport& report, RunHistory& history) {
     int changes = 0;
     for (const ConfigProperty& property : ConfigurationProperties()) {
         const auto valueOf = [&property](const TQRReader& record) -> QJsonValue {
@@ -155,24 +197,39 @@ int writePrepared(ReaderAccess& reader, const TQRReader& prepared, const CliRequ
         report.line(QStringLiteral("Пробный запуск: в считыватель ничего не записано."));
         return ExitStatus::Success;
     }
+    logChanges(report);
     const CliOutcome written = reader.writeConfiguration(prepared);
+    recordWrite(reader, written, success, history);
     if (!written.ok())
         return fail(report, written);
     report.line(success);
     return ExitStatus::Success;
 }
 
-int load(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
+int load(ReaderAccess& reader, const CliRequest& request, CliReport& report, RunHistory& history) {
     TQRReader prepared;
-    const CliOutcome outcome = request.command == Command::Load ? reader.prepareFile(request.file, prepared)
-                                                                : reader.prepareDefault(prepared);
+    const bool file = request.command == Command::Load;
+    if (history.wanted())
+        history.entry().setFile(file ? request.file : reader.defaultArchive());
+    const CliOutcome outcome = file ? reader.prepareFile(request.file, prepared) : reader.prepareDefault(prepared);
     if (!outcome.ok())
         return fail(report, outcome);
-    return writePrepared(reader, prepared, request,
-                         request.command == Command::Load ? Written : DefaultWritten, report);
+    return writePrepared(reader, prepared, request, file ? Written : DefaultWritten, report, history);
 }
 
-int set(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
+// The configuration the reader held before the record's operation goes back, as a file would.
+int restore(ReaderAccess& reader, const CliRequest& request, const HistoryRecord& record, CliReport& report,
+            RunHistory& history) {
+    report.value(QStringLiteral("record"), record.id);
+    TQRReader prepared;
+    if (const CliOutcome outcome = reader.prepareText(record.configBefore, prepared); !outcome.ok())
+        return fail(report, outcome);
+    return writePrepared(
+        reader, prepared, request,
+        QStringLiteral("Конфигурация до операции №%1 записана в считыватель!").arg(record.id), report, history);
+}
+
+int set(ReaderAccess& reader, const CliRequest& request, CliReport& report, RunHistory& history) {
     TQRReader changed = reader.record();
     std::set<ReaderBlock> blocks;
     for (const auto& [name, text] : request.assignments) {
@@ -196,50 +253,65 @@ int set(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
         report.line(QStringLiteral("Пробный запуск: в считыватель ничего не записано."));
         return ExitStatus::Success;
     }
+    logChanges(report);
     const CliOutcome written = reader.writeBlocks(changed, blocks);
+    const QString success = QStringLiteral("Параметры успешно записаны в считыватель!");
+    recordWrite(reader, written, success, history);
     if (!written.ok())
         return fail(report, written);
-    report.line(QStringLiteral("Параметры успешно записаны в считыватель!"));
+    report.line(success);
     return ExitStatus::Success;
 }
 
 int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
-          CliReport& report) {
+          CliReport& report, RunHistory& history) {
     const QString image = QDir::toNativeSeparators(QFileInfo(request.file).absoluteFilePath());
+    history.entry().setFile(image);
     FlashProgress progress(report, environment.sleep, environment.interrupted);
     try {
         CliOutcome makerMark;
-        const CliOutcome flashed = reader.flash(image, progress, makerMark);
+        CliOutcome flashed = reader.flash(image, progress, makerMark);
         progress.finish();
-        if (!flashed.ok())
+        if (!flashed.ok()) {
+            // The reader has no firmware of its own now: only another update brings it back.
+            if (progress.erased() && flashed.status == ExitStatus::OperationFailed)
+                flashed.error += QStringLiteral("\rСчитыватель ждёт в режиме обновления (загрузчике). Чтобы "
+                                                "завершить обновление, запустите kavroqr-cli flash ещё раз.");
+            history.commit(flashed.status, failureText(flashed));
             return fail(report, flashed);
+        }
+        const QString success = QStringLiteral("Прошивка считывателя успешно обновлена!");
+        history.entry().setFirmwareAfter(reader.flashedFirmware());
+        history.commit(makerMark.status, makerMark.ok() ? success : success + u'\n' + makerMark.error);
         // A reader without its maker mark is not admitted at the next connect: the run failed.
         if (!makerMark.ok())
             report.message(makerMark.error, QStringLiteral("Ошибка!"), true);
-        report.line(QStringLiteral("Прошивка считывателя успешно обновлена!"));
+        report.line(success);
         if (!makerMark.ok())
             report.error(makerMark.error);
         return makerMark.status;
     } catch (const FlashInterrupted& interrupted) {
         progress.finish();
-        report.error(interrupted.afterErase
-                         ? QStringLiteral("Обновление прервано после удаления старой прошивки: считыватель "
-                                          "ждёт в режиме обновления (загрузчике) новой прошивки. Повторите "
-                                          "обновление.")
-                         : QStringLiteral("Обновление прервано до удаления старой прошивки: прошивка "
-                                          "считывателя не изменена."));
+        const QString why = interrupted.afterErase
+                                ? QStringLiteral("Обновление прервано после удаления старой прошивки: считыватель "
+                                                 "ждёт в режиме обновления (загрузчике) новой прошивки. Повторите "
+                                                 "обновление.")
+                                : QStringLiteral("Обновление прервано до удаления старой прошивки: прошивка "
+                                                 "считывателя не изменена.");
+        history.commit(ExitStatus::OperationFailed, why);
+        report.error(why);
         return ExitStatus::OperationFailed;
     }
 }
 
 // Checks that cost nothing on the reader come first: a file that cannot be used is refused
-// before the link opens.
-CliOutcome checkInput(const CliRequest& request) {
+// before the link opens, and so is a history record without a configuration to restore.
+CliOutcome checkInput(const CliRequest& request, std::optional<HistoryRecord>& record) {
     if (request.command == Command::Load) {
         // Whether a file imports does not depend on the record it lands on.
         ConfigurationPlan plan;
         const Outcome usable = PlanConfigurationFile(TQRReader(), request.file, plan);
-        return {ExitStatus::Of(usable.kind), usable.text, QString()};
+        return CliOutcome::failure(ExitStatus::Of(usable.kind), usable.text);
     }
     if (request.command == Command::Flash) {
         try {
@@ -250,38 +322,70 @@ CliOutcome checkInput(const CliRequest& request) {
             return CliOutcome::failure(ExitStatus::InputFile, e.message());
         }
     }
+    if (request.command == Command::Restore)
+        return RestorableRecord(request.recordId, record);
     return {};
+}
+
+int runOnReader(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
+                const std::optional<HistoryRecord>& restored, CliReport& report, RunHistory& history) {
+    if (request.command == Command::Flash)
+        return flash(reader, request, environment, report, history);
+
+    const CliOutcome connected = reader.connect();
+    if (!connected.ok())
+        return fail(report, connected);
+    if (history.wanted())
+        history.entry().setBefore(&reader.record());
+    // The link closes on every way out, an error included; the history learns what the reader
+    // holds then.
+    ScopeExit disconnect([&reader, &history] {
+        if (history.wanted())
+            history.entry().setAfter(&reader.record());
+        reader.disconnect();
+    });
+
+    switch (request.command) {
+    case Command::Info:
+    case Command::Read:
+        // The connect is the operation on the reader; it went through.
+        history.entry().setAfter(&reader.record());
+        history.commit(ExitStatus::Success, QString());
+        return request.command == Command::Info ? info(reader, report) : read(reader, request, report);
+    case Command::Load:
+    case Command::Default:
+        return load(reader, request, report, history);
+    case Command::Set:
+        return set(reader, request, report, history);
+    case Command::Restore:
+        return restore(reader, request, *restored, report, history);
+    case Command::Help:
+    case Command::Flash:
+    case Command::History:
+        break;
+    }
+    return ExitStatus::Success;
 }
 } // namespace
 
 int RunCommand(const CliRequest& request, const CliEnvironment& environment, CliReport& report) {
-    const CliOutcome input = checkInput(request);
+    if (request.command == Command::History)
+        return ListHistory(request, report);
+    std::optional<HistoryRecord> restored;
+    const CliOutcome input = checkInput(request, restored);
     if (!input.ok())
         return fail(report, input);
 
+    RunHistory history(request, report);
     const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink());
-    if (request.command == Command::Flash)
-        return flash(*reader, request, environment, report);
-
-    const CliOutcome connected = reader->connect();
-    if (!connected.ok())
-        return fail(report, connected);
-    // The link closes on every way out, an error included.
-    ScopeExit disconnect([&reader] { reader->disconnect(); });
-
-    switch (request.command) {
-    case Command::Info:
-        return info(*reader, report);
-    case Command::Read:
-        return read(*reader, request, report);
-    case Command::Load:
-    case Command::Default:
-        return load(*reader, request, report);
-    case Command::Set:
-        return set(*reader, request, report);
-    case Command::Help:
-    case Command::Flash:
-        break;
+    int status = ExitStatus::Unexpected;
+    try {
+        status = runOnReader(*reader, request, environment, restored, report, history);
+    } catch (const std::exception& e) {
+        history.commit(ExitStatus::Unexpected, ErrorText(e));
+        throw;
     }
-    return ExitStatus::Success;
+    // A run that ended before its command recorded it (no reader, an unusable default archive).
+    history.commit(status, report.errorText());
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "cli/CliReport.h"
 
 #include "base/ExitStatus.h"
+#include "log/DailyLog.h"
 
 #include <QIODevice>
 #include <QJsonDocument>
@@ -34,7 +35,8 @@ void CliReport::value(const QString& name, const QJsonValue& value) {
 void CliReport::change(const QString& name, const QJsonValue& before, const QJsonValue& after,
                        const QString& shownBefore, const QString& shownAfter) {
     changes_.append(QJsonObject{{"name", name}, {"old", before}, {"new", after}});
-    line(QStringLiteral("%1: %2 -> %3").arg(name, shownBefore, shownAfter));
+    changeLines_ << QStringLiteral("%1: %2 -> %3").arg(name, shownBefore, shownAfter);
+    line(changeLines_.last());
 }
 
 void CliReport::logLine(const QString& text) {
@@ -54,8 +56,13 @@ void CliReport::message(const QString& text, const QString& title, bool failure)
 
 void CliReport::error(const QString& text) {
     error_ = text;
+    WriteBoxLogLine(QStringLiteral("Ошибка!"), text);
     if (!json_)
         write(streams_.err, ConsoleText(text) + u'\n');
+}
+
+void CliReport::member(const QString& name, const QJsonValue& value) {
+    members_.insert(name, value);
 }
 
 int CliReport::finish(int status) {
@@ -68,6 +75,8 @@ int CliReport::finish(int status) {
         };
         if (!error_.isEmpty())
             result.insert("error", error_);
+        for (auto member = members_.begin(); member != members_.end(); ++member)
+            result.insert(member.key(), member.value());
         streams_.out->write(QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n');
     }
     return status;

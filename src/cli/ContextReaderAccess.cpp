@@ -5,11 +5,13 @@
 #include "context/ReaderContext.h"
 #include "reader/ReaderLink.h"
 
+#include <algorithm>
+
 namespace {
 using Group = ReaderContext::Group;
 
 CliOutcome fromOutcome(const Outcome& outcome) {
-    return {ExitStatus::Of(outcome.kind), outcome.text, QString()};
+    return CliOutcome::failure(ExitStatus::Of(outcome.kind), outcome.text);
 }
 
 // A failed write: the block's own text, then the command's.
@@ -52,8 +54,19 @@ public:
         return fromOutcome(planned);
     }
 
+    CliOutcome prepareText(const QString& text, TQRReader& prepared) override {
+        ConfigurationPlan plan;
+        if (!PlanConfigurationText(record(), text, plan))
+            return CliOutcome::failure(ExitStatus::InputFile,
+                                       QStringLiteral("Конфигурацию из журнала операций не удалось прочитать!"));
+        prepared = plan.proposed;
+        return {};
+    }
+
+    QString defaultArchive() const override { return context_.DefConfDir() + record().DefaultConfFileName(); }
+
     CliOutcome prepareDefault(TQRReader& prepared) override {
-        const QString archive = context_.DefConfDir() + record().DefaultConfFileName();
+        const QString archive = defaultArchive();
         QString text;
         const Outcome read = ReadFactoryDefault(context_, text);
         if (!read) {
@@ -72,30 +85,52 @@ public:
     }
 
     CliOutcome writeConfiguration(const TQRReader& prepared) override {
-        const Outcome written = context_.Write(Group::All, prepared);
-        return written ? CliOutcome() : failedWrite(written, ConfigurationImportFailed + u'!');
+        WrittenBlocks blocks;
+        const Outcome written = context_.Write(Group::All, prepared, &blocks);
+        CliOutcome outcome = written ? CliOutcome() : failedWrite(written, ConfigurationImportFailed + u'!');
+        outcome.blocks = blocks;
+        return outcome;
     }
 
     CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) override {
+        // One write per block: each block's own group.
+        CliOutcome outcome;
+        WrittenBlocks went;
+        std::vector<ReaderBlock>& taken = went.written;
+        for (ReaderBlock block : blocks) {
+            WrittenBlocks one;
+            const Outcome written = context_.Write(groupOf(block), changed, &one);
+            taken.insert(taken.end(), one.written.begin(), one.written.end());
+            if (!written) {
+                outcome = failedWrite(written, QStringLiteral("Во время записи параметров в считыватель произошла "
+                                                              "ошибка!\rПроверьте подключение и повторите попытку."));
+                break;
+            }
+        }
         for (ReaderBlock block : blocks)
-            if (const Outcome written = context_.Write(groupOf(block), changed); !written)
-                return failedWrite(written,
-                                   QStringLiteral("Во время записи параметров в считыватель произошла "
-                                                  "ошибка!\rПроверьте подключение и повторите попытку."));
-        return {};
+            if (std::find(taken.begin(), taken.end(), block) == taken.end())
+                went.notWritten.push_back(block);
+        outcome.blocks = went;
+        return outcome;
     }
 
     CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host, CliOutcome& makerMark) override {
         Outcome mark;
         const Outcome flashed = context_.Flash(imageFile, host, mark);
         makerMark = fromOutcome(mark);
+        // What the reader runs now, for the history; quietly, since the update has been told.
+        if (flashed && !context_.ReadFirmwareName(flashedFirmware_))
+            flashedFirmware_.clear();
         // The reader has left its application, whatever the outcome.
         context_.Disconnect();
         return fromOutcome(flashed);
     }
 
+    QString flashedFirmware() const override { return flashedFirmware_; }
+
 private:
     ReaderContext context_;
+    QString flashedFirmware_;
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "base/ExitStatus.h"
 #include "config/QRReader.h"
 #include "config/ReaderFields.h"
+#include "context/WrittenBlocks.h"
 
 #include <QString>
 #include <memory>
@@ -17,10 +18,12 @@ struct CliOutcome {
     int status = ExitStatus::Success;
     QString error;
     QString detail;
+    // A write: which blocks the reader took and which it did not get.
+    WrittenBlocks blocks;
 
     bool ok() const { return status == ExitStatus::Success; }
     static CliOutcome failure(int status, const QString& error, const QString& detail = QString()) {
-        return {status, error, detail};
+        return {status, error, detail, {}};
     }
 };
 
@@ -42,6 +45,10 @@ public:
     virtual CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) = 0;
     // The same for the factory default of the reader's card family.
     virtual CliOutcome prepareDefault(TQRReader& prepared) = 0;
+    // The same for a configuration text (one the history kept).
+    virtual CliOutcome prepareText(const QString& text, TQRReader& prepared) = 0;
+    // The default archive of the reader's card family.
+    virtual QString defaultArchive() const = 0;
     // Writes a prepared configuration with the combined write of the whole record; the main
     // record follows a successful write.
     virtual CliOutcome writeConfiguration(const TQRReader& prepared) = 0;
@@ -50,6 +57,8 @@ public:
     // The firmware procedure, then the maker mark (reported in MakerMark), as the service page
     // does.
     virtual CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host, CliOutcome& makerMark) = 0;
+    // The firmware name the reader reported after a successful flash; empty otherwise.
+    virtual QString flashedFirmware() const = 0;
 };
 
 // The reader operations on the given link.

@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/AppPaths.h"
 #include "base/ScopeExit.h"
+#include "context/WrittenBlocks.h"
 #include "dialogs/Dialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "reader/ReaderLink.h"
@@ -135,10 +136,20 @@ Outcome ReaderContext::Read(Group group) {
     return readInto(group, *record_);
 }
 
-Outcome ReaderContext::Write(Group group, const TQRReader& values) {
+Outcome ReaderContext::Write(Group group, const TQRReader& values, WrittenBlocks* blocks) {
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
+    using B = ReaderBlock;
+    // The blocks each write sends, in the order it sends them.
+    static const std::map<Group, std::vector<ReaderBlock>> Sends = {
+        {Group::Simple, {B::Connection, B::Card, B::Device}},
+        {Group::Device, {B::Device}},
+        {Group::Wiegand, {B::Connection}},
+        {Group::QR, {B::QR}},
+        {Group::Card, {B::Card}},
+        {Group::All, {B::Device, B::Connection, B::QR, B::Card}},
+    };
     using Write = Outcome (ReaderSession::*)(TQRReader*, TQRReader*);
     using S = ReaderSession;
     static const std::map<Group, Write> Writes = {
@@ -147,6 +158,12 @@ Outcome ReaderContext::Write(Group group, const TQRReader& values) {
         {Group::Card, &S::WriteCardParams},           {Group::All, &S::WriteAllParams},
     };
     TQRReader sent = values;
+    session_.ForgetWrittenBlocks();
+    // Whatever ends the write, an error raised included, the blocks that went are told.
+    ScopeExit tell([&] {
+        if (blocks)
+            *blocks = WrittenBlocks::Of(Sends.at(group), session_.WrittenBlocks());
+    });
     return (session_.*Writes.at(group))(&sent, record_.get());
 }
 

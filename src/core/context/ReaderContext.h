@@ -10,6 +10,7 @@
 
 class FirmwareUpdateHost;
 class ReaderLink;
+struct WrittenBlocks;
 
 // The one owner of the reader's state: the link and its session, the main record, the mode,
 // the folder of the default archives and the operation in progress. One cable, one reader: an
@@ -63,8 +64,8 @@ public:
     Outcome Read(Group group);
     // Writes the group's values from the record given; on success the main record takes what
     // the reader now holds. A failed write leaves the main record as it was for the blocks the
-    // reader refused.
-    Outcome Write(Group group, const TQRReader& values);
+    // reader refused. Blocks, when given, learns which of the group's blocks the reader took.
+    Outcome Write(Group group, const TQRReader& values, WrittenBlocks* blocks = nullptr);
     // The firmware name the reader reports now; the main record follows when there is one.
     Outcome ReadFirmwareName(QString& name);
 
