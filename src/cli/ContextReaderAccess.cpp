@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "cli/ReaderAccess.h"
 #include "context/ConfigurationPlan.h"
+#include "context/FirmwareAfterUpdate.h"
 #include "context/ReaderContext.h"
 #include "reader/ReaderLink.h"
 
@@ -57,8 +58,9 @@ public:
     CliOutcome prepareText(const QString& text, TQRReader& prepared) override {
         ConfigurationPlan plan;
         if (!PlanConfigurationText(record(), text, plan))
-            return CliOutcome::failure(ExitStatus::InputFile,
-                                       QStringLiteral("Конфигурацию из журнала операций не удалось прочитать!"));
+            return CliOutcome::failure(
+                ExitStatus::InputFile,
+                QStringLiteral("Конфигурацию из журнала операций не удалось прочитать!"));
         prepared = plan.proposed;
         return {};
     }
@@ -102,8 +104,9 @@ public:
             const Outcome written = context_.Write(groupOf(block), changed, &one);
             taken.insert(taken.end(), one.written.begin(), one.written.end());
             if (!written) {
-                outcome = failedWrite(written, QStringLiteral("Во время записи параметров в считыватель произошла "
-                                                              "ошибка!\rПроверьте подключение и повторите попытку."));
+                outcome = failedWrite(written,
+                                      QStringLiteral("Во время записи параметров в считыватель произошла "
+                                                     "ошибка!\rПроверьте подключение и повторите попытку."));
                 break;
             }
         }
@@ -118,9 +121,8 @@ public:
         Outcome mark;
         const Outcome flashed = context_.Flash(imageFile, host, mark);
         makerMark = fromOutcome(mark);
-        // What the reader runs now, for the history; quietly, since the update has been told.
-        if (flashed && !context_.ReadFirmwareName(flashedFirmware_))
-            flashedFirmware_.clear();
+        if (flashed)
+            flashedFirmware_ = FirmwareNameAfterUpdate(context_);
         // The reader has left its application, whatever the outcome.
         context_.Disconnect();
         return fromOutcome(flashed);

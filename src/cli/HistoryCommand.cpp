@@ -153,13 +153,15 @@ int ListHistory(const CliRequest& request, CliReport& report) {
 
 CliOutcome RestorableRecord(qint64 id, std::optional<HistoryRecord>& record) {
     if (const QString why = HistoryStore().Find(id, record); !why.isEmpty())
-        return CliOutcome::failure(ExitStatus::InputFile, QStringLiteral("Не удалось прочитать журнал операций: ") + why);
+        return CliOutcome::failure(ExitStatus::InputFile,
+                                   QStringLiteral("Не удалось прочитать журнал операций: ") + why);
     if (!record)
         return CliOutcome::failure(ExitStatus::InputFile,
                                    QStringLiteral("В журнале операций нет записи №%1!").arg(id));
     if (record->configBefore.isEmpty())
         return CliOutcome::failure(
             ExitStatus::InputFile,
-            QStringLiteral("Запись №%1 журнала операций не хранит конфигурацию считывателя до операции!").arg(id));
+            QStringLiteral("Запись №%1 журнала операций не хранит конфигурацию считывателя до операции!")
+                .arg(id));
     return {};
 }

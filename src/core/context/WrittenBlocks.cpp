@@ -32,10 +32,12 @@ QString titles(const std::vector<ReaderBlock>& blocks) {
 }
 } // namespace
 
-WrittenBlocks WrittenBlocks::Of(std::span<const ReaderBlock> planned, std::span<const std::uint8_t> takenCodes) {
+WrittenBlocks WrittenBlocks::Of(std::span<const ReaderBlock> planned,
+                                std::span<const std::uint8_t> takenCodes) {
     WrittenBlocks blocks;
     for (ReaderBlock block : planned) {
-        const bool taken = std::find(takenCodes.begin(), takenCodes.end(), namesOf(block).code) != takenCodes.end();
+        const bool taken =
+            std::find(takenCodes.begin(), takenCodes.end(), namesOf(block).code) != takenCodes.end();
         (taken ? blocks.written : blocks.notWritten).push_back(block);
     }
     return blocks;
@@ -54,8 +56,9 @@ QStringList BlockKeys(const std::vector<ReaderBlock>& blocks) {
 
 QString WrittenBlocksText(const WrittenBlocks& blocks) {
     QStringList lines;
-    lines << (blocks.written.empty() ? QStringLiteral("В считыватель ничего не записано.")
-                                     : QStringLiteral("Записаны в считыватель: ") + titles(blocks.written) + u'.');
+    lines << (blocks.written.empty()
+                  ? QStringLiteral("В считыватель ничего не записано.")
+                  : QStringLiteral("Записаны в считыватель: ") + titles(blocks.written) + u'.');
     if (!blocks.notWritten.empty())
         lines << QStringLiteral("Не записаны: ") + titles(blocks.notWritten) + u'.';
     return lines.join(u'\n');

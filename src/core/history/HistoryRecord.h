@@ -18,7 +18,7 @@ inline const QString Flash = QStringLiteral("flash");
 // One operation on a reader, as the history keeps it.
 struct HistoryRecord {
     qint64 id = 0;
-    QDateTime time; // UTC
+    QDateTime time;  // UTC
     QString program; // "KavroQR" or "kavroqr-cli"
     QString computer;
     QString user;
@@ -28,9 +28,9 @@ struct HistoryRecord {
     QString cardFormat;
     QString firmwareBefore;
     QString firmwareAfter;
-    QString fileName;   // the configuration file, default archive or firmware image
-    QString fileSha256; // of that file's bytes, in lower-case hexadecimal
-    QJsonArray changes; // {"name","old","new"} and, where the pages show a value otherwise, its texts
+    QString fileName;     // the configuration file, default archive or firmware image
+    QString fileSha256;   // of that file's bytes, in lower-case hexadecimal
+    QJsonArray changes;   // {"name","old","new"} and, where the pages show a value otherwise, its texts
     QString configBefore; // configuration texts of what the reader held before and after
     QString configAfter;
     bool ok = false;

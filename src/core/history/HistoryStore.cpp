@@ -102,7 +102,8 @@ private:
         if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
             return failure(QStringLiteral("база занята"), query.lastError());
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-            const QString why = failure(QStringLiteral("не удалось прочитать версию базы"), query.lastError());
+            const QString why =
+                failure(QStringLiteral("не удалось прочитать версию базы"), query.lastError());
             exec(QStringLiteral("ROLLBACK"));
             return why;
         }
@@ -131,10 +132,10 @@ HistoryRecord recordOf(const QSqlQuery& query) {
     HistoryRecord record;
     record.id = query.value(0).toLongLong();
     record.time = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
-    QString* const texts[] = {&record.program,        &record.computer,      &record.user,
-                              &record.operation,      &record.maker,         &record.model,
-                              &record.cardFormat,     &record.firmwareBefore, &record.firmwareAfter,
-                              &record.fileName,       &record.fileSha256};
+    QString* const texts[] = {&record.program,    &record.computer,       &record.user,
+                              &record.operation,  &record.maker,          &record.model,
+                              &record.cardFormat, &record.firmwareBefore, &record.firmwareAfter,
+                              &record.fileName,   &record.fileSha256};
     int column = 2;
     for (QString* text : texts)
         *text = query.value(column++).toString();
@@ -149,7 +150,9 @@ HistoryRecord recordOf(const QSqlQuery& query) {
 
 QString opened(Connection& connection, const QString& path) {
     const QString why = connection.open();
-    return why.isEmpty() ? why : QStringLiteral("журнал операций \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
+    return why.isEmpty()
+               ? why
+               : QStringLiteral("журнал операций \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
 }
 } // namespace
 
@@ -172,12 +175,24 @@ QString HistoryStore::Append(HistoryRecord& record) const {
         "firmware_before, firmware_after, file_name, file_sha256, changes, config_before, config_after, "
         "result, status, message) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QVariant values[] = {
-        timeText(record.time), record.program,  record.computer,   record.user,
-        record.operation,      record.maker,    record.model,      record.cardFormat,
-        record.firmwareBefore, record.firmwareAfter, record.fileName, record.fileSha256,
+        timeText(record.time),
+        record.program,
+        record.computer,
+        record.user,
+        record.operation,
+        record.maker,
+        record.model,
+        record.cardFormat,
+        record.firmwareBefore,
+        record.firmwareAfter,
+        record.fileName,
+        record.fileSha256,
         QString::fromUtf8(QJsonDocument(record.changes).toJson(QJsonDocument::Compact)),
-        record.configBefore,   record.configAfter, QLatin1String(record.ok ? "ok" : "failed"),
-        record.status,         record.message,
+        record.configBefore,
+        record.configAfter,
+        QLatin1String(record.ok ? "ok" : "failed"),
+        record.status,
+        record.message,
     };
     // A text the operation did not fill is stored empty, never as NULL.
     for (const QVariant& value : values)

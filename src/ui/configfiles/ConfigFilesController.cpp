@@ -5,9 +5,11 @@
 #include "config/ConfigurationFile.h"
 #include "context/ConfigurationPlan.h"
 #include "context/ReaderContext.h"
+#include "context/WrittenBlocks.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
+#include "history/WindowHistory.h"
 #include "shell/Guarded.h"
 #include "widgets/BusyCursor.h"
 
@@ -47,6 +49,19 @@ void TConfigFilesController::connectButtons() {
     connect(&view.miLoadDefaultConf, &QAction::triggered, this,
             Guarded([this] { miLoadDefaultConfClick(); }));
     connect(&view.pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
+}
+
+TConfigFilesController::RecordedWrite TConfigFilesController::writeRecorded(WindowHistory& history,
+                                                                            const TQRReader& proposed,
+                                                                            const QString& success,
+                                                                            const QString& failure) {
+    history.setChanges(proposed);
+    WrittenBlocks blocks;
+    const Outcome written = context_.Write(Group::All, proposed, &blocks);
+    const QString details = written ? QString() : WrittenBlocksText(blocks);
+    history.commit(written, context_.QRReader(),
+                   written ? success : MessageLines({written.text, failure, details}));
+    return {written, details};
 }
 
 // The changes by the pages' labels and as the pages show the values.
@@ -110,8 +125,12 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
                                    "конфигурацию в считывателе?"),
                     ToolTitle, MsgStyle::AskQuestion) != MsgResult::Yes)
             return Outcome::Success();
-        if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
-            ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
+        WindowHistory history(HistoryOperation::Load, context_.QRReader());
+        history.entry().setFile(FileName);
+        const auto [written, details] =
+            writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed + u'!');
+        if (!Reported(written)) {
+            ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"), details);
             return written;
         }
         ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
@@ -122,8 +141,12 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
                 changesText(*context_.QRReader(), plan.proposed)) == MsgResult::Yes) {
-        if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
-            ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"));
+        WindowHistory history(HistoryOperation::Load, context_.QRReader());
+        history.entry().setFile(FileName);
+        const auto [written, details] =
+            writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed);
+        if (!Reported(written)) {
+            ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"), details);
             return written;
         }
         pages_.FillControlsFromReader(pgAll, true);
@@ -154,8 +177,12 @@ Outcome TConfigFilesController::miLoadDefaultConfClick() {
     }
     // What the default changed, told once it is in the reader.
     const QString changes = changesText(*record, plan.proposed);
-    if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
-        ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
+    WindowHistory history(HistoryOperation::Default, record);
+    history.entry().setFile(context_.DefConfDir() + record->DefaultConfFileName());
+    const auto [written, details] =
+        writeRecorded(history, plan.proposed, DefaultWritten, ConfigurationImportFailed + u'!');
+    if (!Reported(written)) {
+        ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"), details);
         return written;
     }
     pages_.FillControlsFromReader(pgAll, true);
@@ -180,10 +207,14 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         return;
 
     BusyCursor busy;
-    if (!context_.Read(Group::Simple)) {
+    const QString archive = context_.DefConfDir() + context_.QRReader()->DefaultConfFileName();
+    if (const Outcome read = context_.Read(Group::Simple); !read) {
+        const QString failure = QStringLiteral("Проверьте подключение считывателя и повторите попытку!");
+        WindowHistory history(HistoryOperation::Default, context_.QRReader());
+        history.entry().setFile(archive);
+        history.commit(read, context_.QRReader(), MessageLines({read.text, failure}));
         busy.restore();
-        ShowError(QStringLiteral("Проверьте подключение считывателя и повторите попытку!"),
-                  QStringLiteral("Ошибка!"));
+        ShowError(failure, QStringLiteral("Ошибка!"));
         return;
     }
     ConfigurationPlan plan;
@@ -193,16 +224,19 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         return;
     }
     const QString changes = changesText(*context_.QRReader(), plan.proposed);
-    const bool written = bool(context_.Write(Group::All, plan.proposed));
+    WindowHistory history(HistoryOperation::Default, context_.QRReader());
+    history.entry().setFile(archive);
+    const QString failure =
+        QStringLiteral("В процессе записи конфигурации произошла ошибка!\rПроверьте подключение "
+                       "считывателя и повторите попытку.");
+    const auto [written, details] = writeRecorded(history, plan.proposed, DefaultWritten, failure);
     if (written)
         pages_.FillControlsFromReader(pgAll, true);
     busy.restore();
     if (written)
         ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);
     else
-        ShowError(QStringLiteral("В процессе записи конфигурации произошла ошибка!\rПроверьте подключение "
-                                 "считывателя и повторите попытку."),
-                  QStringLiteral("Ошибка!"));
+        ShowError(failure, QStringLiteral("Ошибка!"), details);
 }
 
 void TConfigFilesController::pmReadConfPopup() {

@@ -6,6 +6,7 @@
 #include <QObject>
 
 class ReaderContext;
+class WindowHistory;
 class WindowShell;
 
 // Configuration files (save, load) and the factory default commands.
@@ -24,6 +25,13 @@ public:
     void pmReadConfPopup();
 
 private:
+    // A write of the whole configuration, recorded in the history before anything is told.
+    struct RecordedWrite {
+        Outcome outcome;
+        QString details; // after a failure: the blocks the reader took and those it did not get
+    };
+    RecordedWrite writeRecorded(WindowHistory& history, const TQRReader& proposed, const QString& success,
+                                const QString& failure);
     void connectButtons();
     QString changesText(const TQRReader& before, const TQRReader& after) const;
 
