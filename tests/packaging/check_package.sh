@@ -24,6 +24,8 @@ done
 
 [ "$(dpkg-deb -f "$deb" Package)" = kavroqr ] || fail "package name"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "Qt Widgets not among the dependencies"
+# The history's SQLite driver is a plugin, which no library dependency brings.
+dpkg-deb -f "$deb" Depends | grep -q libqt6sql6-sqlite || fail "the SQLite driver not among the dependencies"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -48,6 +50,8 @@ export KAVROQR_SIM_STATE="$work/reader.json"
 unset KAVROQR_LINK_LIBRARY KAVROQR_SIM_FAULTS KAVROQR_SIM_MODEL
 "$program/kavroqr-cli-package-check" default >"$work/default.out" 2>&1 || { cat "$work/default.out"; fail "default from the package"; }
 grep -q 'Конфигурация по умолчанию успешно записана в считыватель!' "$work/default.out" || fail "default not written"
+"$program/kavroqr-cli-package-check" history --operation default >"$work/history.out" 2>&1 || { cat "$work/history.out"; fail "history from the package"; }
+grep -q '  default  ' "$work/history.out" || fail "the default is not in the history"
 
 # The window from the unpacked tree, unattended on the same reader, under a name of its own.
 cp "$program/KavroQR" "$program/KavroQR-package-check"

@@ -119,14 +119,34 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
     ConfigurationPlan plan;
     if (const Outcome planned = PlanConfigurationFile(context_, FileName, plan); !Reported(planned))
         return planned;
+    WindowHistory history(HistoryOperation::Load, context_.QRReader());
+    history.entry().setFile(FileName);
+    return writePlan(plan, history);
+}
 
+Outcome TConfigFilesController::RestoreConfiguration(const HistoryRecord& record) {
+    if (!context_.QRReader())
+        return Outcome::Quiet(FailureKind::NoReader);
+    if (context_.OperationRunning())
+        return Outcome::Quiet(FailureKind::Busy);
+    ConfigurationPlan plan;
+    if (record.configBefore.isEmpty() || !PlanConfigurationText(*context_.QRReader(), record.configBefore, plan)) {
+        ShowError(QStringLiteral("В записи №%1 журнала операций нет конфигурации считывателя до операции!")
+                      .arg(record.id),
+                  QStringLiteral("Ошибка!"));
+        return Outcome::Quiet(FailureKind::Input);
+    }
+    WindowHistory history(HistoryOperation::Restore, context_.QRReader());
+    return writePlan(plan, history);
+}
+
+// The load's questions and write, for a file and for a configuration the history kept alike.
+Outcome TConfigFilesController::writePlan(const ConfigurationPlan& plan, WindowHistory& history) {
     if (plan.identical) {
         if (AskUser(QStringLiteral("Конфигурация в файле и в считываетеле идентичны! Перезаписать "
                                    "конфигурацию в считывателе?"),
                     ToolTitle, MsgStyle::AskQuestion) != MsgResult::Yes)
             return Outcome::Success();
-        WindowHistory history(HistoryOperation::Load, context_.QRReader());
-        history.entry().setFile(FileName);
         const auto [written, details] =
             writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed + u'!');
         if (!Reported(written)) {
@@ -141,8 +161,6 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
                 changesText(*context_.QRReader(), plan.proposed)) == MsgResult::Yes) {
-        WindowHistory history(HistoryOperation::Load, context_.QRReader());
-        history.entry().setFile(FileName);
         const auto [written, details] =
             writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed);
         if (!Reported(written)) {

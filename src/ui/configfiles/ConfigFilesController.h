@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/Outcome.h"
+#include "context/ConfigurationPlan.h"
+#include "history/HistoryRecord.h"
 #include "pages/PagesController.h"
 
 #include <QObject>
@@ -20,6 +22,9 @@ public:
     // A failure when something failed (its boxes have been shown); declining a question is no
     // failure.
     Outcome LoadConfFromFile(const QString& FileName);
+    // Writes back the configuration the reader held before the history's record, through the
+    // load's questions; recorded itself as a restore.
+    Outcome RestoreConfiguration(const HistoryRecord& record);
     Outcome miLoadDefaultConfClick();
     void btSaveDefaultConfClick();
     void pmReadConfPopup();
@@ -30,6 +35,7 @@ private:
         Outcome outcome;
         QString details; // after a failure: the blocks the reader took and those it did not get
     };
+    Outcome writePlan(const ConfigurationPlan& plan, WindowHistory& history);
     RecordedWrite writeRecorded(WindowHistory& history, const TQRReader& proposed, const QString& success,
                                 const QString& failure);
     void connectButtons();
