@@ -70,7 +70,8 @@ public:
             } else if (same(argument, "--csv")) {
                 request.csv = true;
                 historyOption_ = argument;
-            } else if (same(argument, "--since") || same(argument, "--model") || same(argument, "--operation")) {
+            } else if (same(argument, "--since") || same(argument, "--model") ||
+                       same(argument, "--operation")) {
                 if (i + 1 >= arguments_.size() || arguments_[i + 1].trimmed().isEmpty())
                     return fail(parsed, QStringLiteral("после %1 нужно значение").arg(argument));
                 const QString value = arguments_[++i];
@@ -128,7 +129,8 @@ private:
             return QStringLiteral("пустое имя файла после -o");
         if (request.dryRun && request.command != Command::Load && request.command != Command::Default &&
             request.command != Command::Set && request.command != Command::Restore)
-            return QStringLiteral("параметр --dry-run относится только к командам load, default, set и restore");
+            return QStringLiteral(
+                "параметр --dry-run относится только к командам load, default, set и restore");
         if (!historyOption_.isEmpty() && request.command != Command::History)
             return QStringLiteral("параметр %1 относится только к команде history").arg(historyOption_);
         if (request.csv && request.json)

@@ -38,7 +38,8 @@ int fail(CliReport& report, const CliOutcome& outcome) {
     }
     report.error(outcome.error);
     if (stoppedPartWay(outcome.blocks)) {
-        report.value(QStringLiteral("written"), QJsonArray::fromStringList(BlockKeys(outcome.blocks.written)));
+        report.value(QStringLiteral("written"),
+                     QJsonArray::fromStringList(BlockKeys(outcome.blocks.written)));
         report.value(QStringLiteral("notWritten"),
                      QJsonArray::fromStringList(BlockKeys(outcome.blocks.notWritten)));
         const QString blocks = WrittenBlocksText(outcome.blocks);
@@ -67,7 +68,8 @@ void logChanges(const CliReport& report) {
 }
 
 // The record of a write goes in before the write's outcome is told.
-void recordWrite(ReaderAccess& reader, const CliOutcome& written, const QString& success, RunHistory& history) {
+void recordWrite(ReaderAccess& reader, const CliOutcome& written, const QString& success,
+                 RunHistory& history) {
     history.entry().setAfter(&reader.record());
     history.commit(written.status, written.ok() ? success : failureText(written));
 }
@@ -211,7 +213,8 @@ int load(ReaderAccess& reader, const CliRequest& request, CliReport& report, Run
     const bool file = request.command == Command::Load;
     if (history.wanted())
         history.entry().setFile(file ? request.file : reader.defaultArchive());
-    const CliOutcome outcome = file ? reader.prepareFile(request.file, prepared) : reader.prepareDefault(prepared);
+    const CliOutcome outcome =
+        file ? reader.prepareFile(request.file, prepared) : reader.prepareDefault(prepared);
     if (!outcome.ok())
         return fail(report, outcome);
     return writePrepared(reader, prepared, request, file ? Written : DefaultWritten, report, history);
@@ -226,7 +229,8 @@ int restore(ReaderAccess& reader, const CliRequest& request, const HistoryRecord
         return fail(report, outcome);
     return writePrepared(
         reader, prepared, request,
-        QStringLiteral("Конфигурация до операции №%1 записана в считыватель!").arg(record.id), report, history);
+        QStringLiteral("Конфигурация до операции №%1 записана в считыватель!").arg(record.id), report,
+        history);
 }
 
 int set(ReaderAccess& reader, const CliRequest& request, CliReport& report, RunHistory& history) {
@@ -292,12 +296,13 @@ int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment&
         return makerMark.status;
     } catch (const FlashInterrupted& interrupted) {
         progress.finish();
-        const QString why = interrupted.afterErase
-                                ? QStringLiteral("Обновление прервано после удаления старой прошивки: считыватель "
-                                                 "ждёт в режиме обновления (загрузчике) новой прошивки. Повторите "
-                                                 "обновление.")
-                                : QStringLiteral("Обновление прервано до удаления старой прошивки: прошивка "
-                                                 "считывателя не изменена.");
+        const QString why =
+            interrupted.afterErase
+                ? QStringLiteral("Обновление прервано после удаления старой прошивки: считыватель "
+                                 "ждёт в режиме обновления (загрузчике) новой прошивки. Повторите "
+                                 "обновление.")
+                : QStringLiteral("Обновление прервано до удаления старой прошивки: прошивка "
+                                 "считывателя не изменена.");
         history.commit(ExitStatus::OperationFailed, why);
         report.error(why);
         return ExitStatus::OperationFailed;

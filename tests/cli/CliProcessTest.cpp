@@ -129,7 +129,8 @@ TEST_F(CliProcess, ARecordSurvivesAKillRightAfterTheSuccess) {
     ASSERT_EQ(records.size(), 3);
     for (const QJsonValue& record : records)
         EXPECT_EQ(record.toObject().value("result").toString(), "ok");
-    EXPECT_EQ(records.last().toObject().value("changes").toArray().first().toObject().value("new").toInt(), 1);
+    EXPECT_EQ(records.last().toObject().value("changes").toArray().first().toObject().value("new").toInt(),
+              1);
     EXPECT_TRUE(QFile::exists(folder.filePath("Logs/history.sqlite")));
 }
 

@@ -2,8 +2,8 @@
 // a history that cannot be written.
 #include "base/AppPaths.h"
 #include "history/HistoryController.h"
-#include "history/HistoryForm.h"
 #include "history/HistoryEntry.h"
+#include "history/HistoryForm.h"
 #include "history/HistoryStore.h"
 #include "log/DailyLog.h"
 #include "pages/PagesHarness.h"
@@ -64,8 +64,9 @@ TEST_F(HistoryWindow, EveryOperationLeavesItsRecord) {
     EXPECT_EQ(record.operation, "load");
     EXPECT_EQ(record.fileName, QDir::toNativeSeparators(file));
     EXPECT_EQ(record.fileSha256, FileSha256(file));
-    EXPECT_EQ(record.changes[0].toObject(),
-              (QJsonObject{{"name", "Baud"}, {"old", 0}, {"new", 3}, {"oldText", "115200"}, {"newText", "19200"}}));
+    EXPECT_EQ(
+        record.changes[0].toObject(),
+        (QJsonObject{{"name", "Baud"}, {"old", 0}, {"new", 3}, {"oldText", "115200"}, {"newText", "19200"}}));
     EXPECT_TRUE(record.configAfter.contains("\"Baud\":3"));
 
     installShippedArchive();
@@ -133,7 +134,8 @@ TEST_F(HistoryWindow, AHistoryThatCannotBeWrittenIsAWarningBeforeTheOutcome) {
 
     QFile day(AppPaths::logDir() + DailyLogFileName(QDate::currentDate()));
     ASSERT_TRUE(day.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(DecodeLogText(day.readAll()).contains(" > [Внимание!] Операция не записана в журнал операций: "));
+    EXPECT_TRUE(
+        DecodeLogText(day.readAll()).contains(" > [Внимание!] Операция не записана в журнал операций: "));
 }
 
 // The journal lists the newest record first; restoring the default written by mistake goes
@@ -177,4 +179,20 @@ TEST_F(HistoryWindow, TheJournalRestoresTheConfigurationBeforeAMistakenDefault) 
     EXPECT_EQ(reader().blocks[131], configured);
     EXPECT_EQ(last().operation, "restore");
     EXPECT_TRUE(last().ok);
+}
+
+// The simple page's write goes to three blocks: stopped at the card block, its error box says
+// that the connection block took and the card and device blocks did not.
+TEST_F(HistoryWindow, AStoppedSimplePageWriteNamesTheBlocks) {
+    connectIn(modeSimple);
+    reader().applyFaults("128w=-5");
+    form->pages().btnWriteConfDev2Click(); // the button offers itself only after a change
+    const auto messages = dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].value("style").toInt(), 16);
+    EXPECT_EQ(
+        messages[0].value("details").toString(),
+        "Записаны в считыватель: параметры подключения.\nНе записаны: параметры карт, параметры устройства.");
+    EXPECT_EQ(last().operation, "write");
+    EXPECT_EQ(last().status, 5);
 }

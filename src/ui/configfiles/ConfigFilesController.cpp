@@ -130,7 +130,8 @@ Outcome TConfigFilesController::RestoreConfiguration(const HistoryRecord& record
     if (context_.OperationRunning())
         return Outcome::Quiet(FailureKind::Busy);
     ConfigurationPlan plan;
-    if (record.configBefore.isEmpty() || !PlanConfigurationText(*context_.QRReader(), record.configBefore, plan)) {
+    if (record.configBefore.isEmpty() ||
+        !PlanConfigurationText(*context_.QRReader(), record.configBefore, plan)) {
         ShowError(QStringLiteral("В записи №%1 журнала операций нет конфигурации считывателя до операции!")
                       .arg(record.id),
                   QStringLiteral("Ошибка!"));

@@ -78,9 +78,9 @@ THistoryForm::THistoryForm(std::vector<HistoryRecord> records, const QString& er
 
     lvRecords = new QTableWidget(int(records_.size()), 5, this);
     lvRecords->setObjectName("lvRecords");
-    lvRecords->setHorizontalHeaderLabels(
-        {QStringLiteral("Время"), QStringLiteral("Операция"), QStringLiteral("Модель"), QStringLiteral("Файл"),
-         QStringLiteral("Результат")});
+    lvRecords->setHorizontalHeaderLabels({QStringLiteral("Время"), QStringLiteral("Операция"),
+                                          QStringLiteral("Модель"), QStringLiteral("Файл"),
+                                          QStringLiteral("Результат")});
     lvRecords->verticalHeader()->hide();
     lvRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvRecords->setSelectionMode(QAbstractItemView::SingleSelection);

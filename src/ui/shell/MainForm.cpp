@@ -2,11 +2,11 @@
 
 #include "about/AboutController.h"
 #include "configfiles/ConfigFilesController.h"
-#include "history/HistoryController.h"
 #include "connect/ConnectController.h"
 #include "context/ReaderContext.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
+#include "history/HistoryController.h"
 #include "maintenance/VersionInfo.h"
 #include "modes/ModesController.h"
 #include "pages/PagesController.h"
