@@ -98,10 +98,13 @@ public:
                 return fail(parsed, QStringLiteral("неизвестный параметр \"%1\"").arg(argument));
             }
         }
-        if (help || !commandSeen) {
+        if (help) {
             request.command = Command::Help;
             return parsed;
         }
+        // A script whose command went missing must not pass for one that succeeded.
+        if (!commandSeen)
+            return fail(parsed, QStringLiteral("не указана команда"));
         parsed.usageError = check(request, positional);
         return parsed;
     }
@@ -251,9 +254,10 @@ QString CliHelpText() {
         "Коды завершения:\n"
         "  0  успешно\n"
         "  1  непредвиденная ошибка программы\n"
-        "  2  неверные аргументы (в том числе недопустимое значение в set)\n"
-        "  3  файл конфигурации, архив по умолчанию или файл прошивки нельзя использовать\n"
-        "  4  считыватель не отвечает или не поддерживается\n"
+        "  2  неверные аргументы (в том числе нет команды или недопустимое значение в set)\n"
+        "  3  файл конфигурации, архив по умолчанию или файл прошивки нельзя использовать,\n"
+        "     или не удалось записать вывод (файл read -o или стандартный вывод)\n"
+        "  4  считыватель не отвечает, не поддерживается или ждёт обновления прошивки\n"
         "  5  операция со считывателем не удалась (в том числе прерванное обновление)\n"
         "  6  запущена другая копия KavroQR или kavroqr-cli этого пользователя\n"
         "\n"
