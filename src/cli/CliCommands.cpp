@@ -209,8 +209,8 @@ int writePrepared(ReaderAccess& reader, const TQRReader& prepared, const CliRequ
 int load(ReaderAccess& reader, const CliRequest& request, CliReport& report, RunHistory& history) {
     TQRReader prepared;
     const bool file = request.command == Command::Load;
-    if (history.wanted())
-        history.entry().setFile(file ? request.file : reader.defaultArchive());
+    if (history.wanted() && !file)
+        history.entry().setFile(reader.defaultArchive());
     const CliOutcome outcome =
         file ? reader.prepareFile(request.file, prepared) : reader.prepareDefault(prepared);
     if (!outcome.ok())
@@ -268,7 +268,6 @@ int set(ReaderAccess& reader, const CliRequest& request, CliReport& report, RunH
 int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
           CliReport& report, RunHistory& history) {
     const QString image = QDir::toNativeSeparators(QFileInfo(request.file).absoluteFilePath());
-    history.entry().setFile(image);
     FlashProgress progress(report, environment.sleep, environment.interrupted);
     try {
         CliOutcome makerMark;

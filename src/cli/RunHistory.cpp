@@ -33,8 +33,12 @@ QString operationOf(const CliRequest& request) {
 
 RunHistory::RunHistory(const CliRequest& request, CliReport& report) : report_(report) {
     const QString operation = operationOf(request);
-    if (!operation.isEmpty() && !request.dryRun)
-        entry_.emplace(QStringLiteral("kavroqr-cli"), operation);
+    if (operation.isEmpty() || request.dryRun)
+        return;
+    entry_.emplace(QStringLiteral("kavroqr-cli"), operation);
+    // The file is named even when the run ends before the reader took it (no reader, say).
+    if (request.command == Command::Load || request.command == Command::Flash)
+        entry_->setFile(request.file);
 }
 
 void RunHistory::commit(int status, const QString& message) {

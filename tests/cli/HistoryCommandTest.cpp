@@ -81,6 +81,7 @@ TEST_F(HistoryCommand, EveryRunOnAReaderLeavesItsRecord) {
         {{"set", "Baud=9600"}, "", "set", ExitStatus::Success, {}, true},
         {{"set", "Baud=19200"}, "131w=-1", "set", ExitStatus::OperationFailed, {}, true},
         {{"info"}, "nolink", "connect", ExitStatus::NoReader, {}, false},
+        {{"load", file}, "nolink", "load", ExitStatus::NoReader, file, false},
         {{"flash", SampleImage}, "", "flash", ExitStatus::Success, SampleImage, false},
     };
     int count = 0;
