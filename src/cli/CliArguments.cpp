@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include "base/AsciiCase.h"
+#include "config/ReaderCatalogue.h"
 #include <QDateTime>
 
 #include <array>
@@ -28,7 +30,7 @@ QDateTime sinceOf(const QString& text) {
 }
 
 bool same(const QString& argument, const char* name) {
-    return argument.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return EqualsIgnoringAsciiCase(argument, QLatin1String(name));
 }
 
 bool isOption(const QString& argument) {
@@ -64,6 +66,8 @@ public:
                 request.json = true;
             } else if (same(argument, "--dry-run")) {
                 request.dryRun = true;
+            } else if (same(argument, "--list")) {
+                request.list = true;
             } else if (same(argument, "--failed")) {
                 request.filter.failedOnly = true;
                 historyOption_ = argument;
@@ -134,6 +138,10 @@ private:
             request.command != Command::Set && request.command != Command::Restore)
             return QStringLiteral(
                 "параметр --dry-run относится только к командам load, default, set и restore");
+        if (request.list && request.command != Command::Set)
+            return QStringLiteral("параметр --list относится только к команде set");
+        if (request.list && !positional.isEmpty())
+            return QStringLiteral("set --list не принимает аргумент \"%1\"").arg(positional.first());
         if (!historyOption_.isEmpty() && request.command != Command::History)
             return QStringLiteral("параметр %1 относится только к команде history").arg(historyOption_);
         if (request.csv && request.json)
@@ -163,7 +171,7 @@ private:
             request.file = positional.first();
             return QString();
         case Command::Set:
-            return assignments(request, positional);
+            return request.list ? QString() : assignments(request, positional);
         case Command::Restore: {
             if (positional.size() != 1)
                 return QStringLiteral("команде restore нужен один номер записи журнала операций");
@@ -186,7 +194,7 @@ private:
             if (equals < 0 || name.isEmpty())
                 return QStringLiteral("\"%1\" не имеет вида ИМЯ=ЗНАЧЕНИЕ").arg(argument);
             for (const auto& [given, value] : request.assignments)
-                if (given.compare(name, Qt::CaseInsensitive) == 0)
+                if (EqualsIgnoringAsciiCase(given, name))
                     return QStringLiteral("параметр %1 указан дважды").arg(name);
             request.assignments.emplace_back(name, argument.mid(equals + 1));
         }
@@ -212,7 +220,8 @@ QString CommandName(CliRequest::Command command) {
 }
 
 QString CliHelpText() {
-    return QStringLiteral(
+    // %1: the settable values.
+    const QString text = QStringLiteral(
         "kavroqr-cli: настройка и обновление считывателей Kavro-QR без окна.\n"
         "\n"
         "Использование: kavroqr-cli [--json] КОМАНДА [АРГУМЕНТЫ]\n"
@@ -226,8 +235,9 @@ QString CliHelpText() {
         "  default [--dry-run]      записать конфигурацию по умолчанию для формата карт считывателя\n"
         "  set ИМЯ=ЗНАЧЕНИЕ ... [--dry-run]\n"
         "                           изменить отдельные параметры (имена как в файле конфигурации\n"
-        "                           и на страницах: RSAddress, Baud, WiegandPulseWidth, ...);\n"
-        "                           значение вне диапазона или списка отклоняется до записи\n"
+        "                           и на страницах, см. ниже); значение вне диапазона или списка\n"
+        "                           отклоняется до записи\n"
+        "  set --list               изменяемые параметры и их допустимые значения\n"
         "  flash ОБРАЗ              обновить прошивку из файла *.bin\n"
         "  history [--since ДАТА] [--model МОДЕЛЬ] [--operation ОПЕРАЦИЯ] [--failed] [--csv]\n"
         "                           журнал операций со считывателями (окна и kavroqr-cli),\n"
@@ -248,13 +258,19 @@ QString CliHelpText() {
         "  --csv                    журнал в формате CSV\n"
         "  -h, --help               эта справка\n"
         "\n"
-        "Изменения выводятся строками \"имя: было -> стало\". Ошибки выводятся в стандартный\n"
-        "поток ошибок. Программа ничего не спрашивает и не ждёт ввода.\n"
+        "Изменяемые параметры (ИМЯ: допустимые значения; значение списка можно указать и его\n"
+        "текстом, например Baud=9600):\n"
+        "%1"
+        "\n"
+        "Изменения выводятся строками \"имя: было -> стало\", у значения списка в скобках его\n"
+        "текст: \"Baud: 0 (115200) -> 4 (9600)\". Ошибки выводятся в стандартный поток\n"
+        "ошибок. Программа ничего не спрашивает и не ждёт ввода.\n"
         "\n"
         "Коды завершения:\n"
         "  0  успешно\n"
         "  1  непредвиденная ошибка программы\n"
-        "  2  неверные аргументы (в том числе нет команды или недопустимое значение в set)\n"
+        "  2  неверные аргументы (в том числе нет команды, недопустимое значение в set или\n"
+        "     параметр, которого у подключённого считывателя нет)\n"
         "  3  файл конфигурации, архив по умолчанию или файл прошивки нельзя использовать,\n"
         "     или не удалось записать вывод (файл read -o или стандартный вывод)\n"
         "  4  считыватель не отвечает, не поддерживается или ждёт обновления прошивки\n"
@@ -262,4 +278,12 @@ QString CliHelpText() {
         "  6  запущена другая копия KavroQR или kavroqr-cli этого пользователя\n"
         "\n"
         "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе Qrlib в папке программы.\n");
+    return text.arg(SettableListText());
+}
+
+QString SettableListText() {
+    QString text;
+    for (const ReaderValue* value : SettableValues())
+        text += QStringLiteral("  %1: %2\n").arg(QLatin1String(value->name), AcceptedValues(*value));
+    return text;
 }

@@ -9,8 +9,6 @@
 #include <algorithm>
 
 namespace {
-using Group = ReaderContext::Group;
-
 CliOutcome fromOutcome(const Outcome& outcome) {
     return CliOutcome::failure(ExitStatus::Of(outcome.kind), outcome.text);
 }
@@ -18,20 +16,6 @@ CliOutcome fromOutcome(const Outcome& outcome) {
 // A failed write: the block's own text, then the command's.
 CliOutcome failedWrite(const Outcome& outcome, const QString& text) {
     return CliOutcome::failure(ExitStatus::Of(outcome.kind), text, outcome.text);
-}
-
-Group groupOf(ReaderBlock block) {
-    switch (block) {
-    case ReaderBlock::Device:
-        return Group::Device;
-    case ReaderBlock::Connection:
-        return Group::Wiegand;
-    case ReaderBlock::QR:
-        return Group::QR;
-    case ReaderBlock::Card:
-        return Group::Card;
-    }
-    return Group::All;
 }
 
 class ContextReaderAccess : public ReaderAccess {
@@ -48,26 +32,26 @@ public:
     void disconnect() override { context_.Disconnect(); }
     const TQRReader& record() const override { return *context_.QRReader(); }
 
-    CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) override {
+    CliOutcome prepareFile(const QString& fileName, PreparedConfiguration& prepared) override {
         ConfigurationPlan plan;
         const Outcome planned = PlanConfigurationFile(context_, fileName, plan);
-        prepared = plan.proposed;
-        return fromOutcome(planned);
+        prepared = {plan.proposed, plan.leftOut};
+        return CliOutcome::failure(ExitStatus::Of(planned.kind), planned.text, planned.details);
     }
 
-    CliOutcome prepareText(const QString& text, TQRReader& prepared) override {
+    CliOutcome prepareText(const QString& text, PreparedConfiguration& prepared) override {
         ConfigurationPlan plan;
         if (!PlanConfigurationText(record(), text, plan))
             return CliOutcome::failure(
                 ExitStatus::InputFile,
                 QStringLiteral("Конфигурацию из журнала операций не удалось прочитать!"));
-        prepared = plan.proposed;
+        prepared = {plan.proposed, plan.leftOut};
         return {};
     }
 
     QString defaultArchive() const override { return context_.DefConfDir() + record().DefaultConfFileName(); }
 
-    CliOutcome prepareDefault(TQRReader& prepared) override {
+    CliOutcome prepareDefault(PreparedConfiguration& prepared) override {
         const QString archive = defaultArchive();
         QString text;
         const Outcome read = ReadFactoryDefault(context_, text);
@@ -81,27 +65,27 @@ public:
         }
         ConfigurationPlan plan;
         if (!PlanConfigurationText(record(), text, plan))
-            return CliOutcome::failure(ExitStatus::InputFile, DefaultConfigurationImportFailed);
-        prepared = plan.proposed;
+            return CliOutcome::failure(ExitStatus::InputFile, DefaultConfigurationImportFailed, plan.refusal);
+        prepared = {plan.proposed, plan.leftOut};
         return {};
     }
 
     CliOutcome writeConfiguration(const TQRReader& prepared) override {
         WrittenBlocks blocks;
-        const Outcome written = context_.Write(Group::All, prepared, &blocks);
+        const Outcome written = context_.Write(BlockGroup::All, prepared, &blocks);
         CliOutcome outcome = written ? CliOutcome() : failedWrite(written, ConfigurationImportFailed + u'!');
         outcome.blocks = blocks;
         return outcome;
     }
 
-    CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) override {
-        // One write per block: each block's own group.
+    CliOutcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks) override {
+        // One write per block: each block is a group of its own.
         CliOutcome outcome;
         WrittenBlocks went;
-        std::vector<ReaderBlock>& taken = went.written;
-        for (ReaderBlock block : blocks) {
+        std::vector<BlockGroup>& taken = went.written;
+        for (BlockGroup block : blocks) {
             WrittenBlocks one;
-            const Outcome written = context_.Write(groupOf(block), changed, &one);
+            const Outcome written = context_.Write(block, changed, &one);
             taken.insert(taken.end(), one.written.begin(), one.written.end());
             if (!written) {
                 outcome = failedWrite(written,
@@ -110,7 +94,7 @@ public:
                 break;
             }
         }
-        for (ReaderBlock block : blocks)
+        for (BlockGroup block : blocks)
             if (std::find(taken.begin(), taken.end(), block) == taken.end())
                 went.notWritten.push_back(block);
         outcome.blocks = went;

@@ -32,7 +32,7 @@ private:
 class ReaderContextTest : public TestEnvironment {
 protected:
     ReaderContext context{inProcessLink()};
-    using Group = ReaderContext::Group;
+    using Group = BlockGroup;
 };
 
 TEST_F(ReaderContextTest, ConnectAdmitsAndReads) {
@@ -154,9 +154,10 @@ TEST_F(ReaderContextTest, AFilePlanKeepsWhatTheFileDoesNotCarry) {
     EXPECT_EQ(plan.proposed.FRSAddress, context.QRReader()->FRSAddress);
     const auto changes = ConfigurationChanges(*context.QRReader(), plan.proposed);
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].name, "Baud");
-    EXPECT_EQ(changes[0].after, "3");
-    EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), plan.proposed), "Cкорость передачи: 0 → 3");
+    EXPECT_EQ(changes[0], FindReaderValue("Baud"));
+    // Texts the program composes spell the label in Cyrillic; the values as the page shows them.
+    EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), plan.proposed),
+              "Скорость передачи: 115200 → 19200");
     EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), *context.QRReader()), "");
 
     const Outcome missing = PlanConfigurationFile(context, programPath("missing.conf"), plan);
@@ -200,7 +201,7 @@ TEST_F(ReaderContextTest, AFlashOfAnUnreadableImageLeavesTheReaderUntouched) {
 // A write of several blocks that stops at one tells which blocks the reader took and which it
 // did not get, and the main record follows exactly the blocks taken.
 TEST_F(ReaderContextTest, AStoppedWriteNamesTheBlocksItLeftAndTheRecordFollowsThem) {
-    using B = ReaderBlock;
+    using B = BlockGroup;
     struct Case {
         Group group;
         const char* faults;
@@ -208,12 +209,12 @@ TEST_F(ReaderContextTest, AStoppedWriteNamesTheBlocksItLeftAndTheRecordFollowsTh
         std::vector<B> notWritten;
     };
     const Case cases[] = {
-        {Group::All, "130r=-5", {B::Device, B::Connection}, {B::QR, B::Card}},
-        {Group::All, "131w=-5", {}, {B::Device, B::Connection, B::QR, B::Card}},
-        {Group::All, "128w=-5", {B::Device, B::Connection, B::QR}, {B::Card}},
-        {Group::All, "", {B::Device, B::Connection, B::QR, B::Card}, {}},
-        {Group::Simple, "128w=-5", {B::Connection}, {B::Card, B::Device}},
-        {Group::Wiegand, "129w=-5", {}, {B::Connection}},
+        {Group::All, "130r=-5", {B::Device, B::Wiegand}, {B::QR, B::Card}},
+        {Group::All, "131w=-5", {}, {B::Device, B::Wiegand, B::QR, B::Card}},
+        {Group::All, "128w=-5", {B::Device, B::Wiegand, B::QR}, {B::Card}},
+        {Group::All, "", {B::Device, B::Wiegand, B::QR, B::Card}, {}},
+        {Group::Simple, "128w=-5", {B::Wiegand}, {B::Card, B::Device}},
+        {Group::Wiegand, "129w=-5", {}, {B::Wiegand}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
@@ -241,20 +242,20 @@ TEST_F(ReaderContextTest, AStoppedWriteNamesTheBlocksItLeftAndTheRecordFollowsTh
             EXPECT_EQ(main.FQRRepeatSwipeTime,
                       took(B::QR) ? values.FQRRepeatSwipeTime : before.FQRRepeatSwipeTime);
         }
-        EXPECT_EQ(main.FWiegandFormat, took(B::Connection) ? values.FWiegandFormat : before.FWiegandFormat);
+        EXPECT_EQ(main.FWiegandFormat, took(B::Wiegand) ? values.FWiegandFormat : before.FWiegandFormat);
         EXPECT_EQ(main.FContentLength, took(B::Card) ? values.FContentLength : before.FContentLength);
         context.Disconnect();
     }
 }
 
 TEST(WrittenBlocksText, SaysWhatTookAndWhatDidNot) {
-    using B = ReaderBlock;
-    EXPECT_EQ(WrittenBlocksText({{B::Device, B::Connection}, {B::QR, B::Card}}),
+    using B = BlockGroup;
+    EXPECT_EQ(WrittenBlocksText({{B::Device, B::Wiegand}, {B::QR, B::Card}}),
               "Записаны в считыватель: параметры устройства, параметры подключения.\n"
               "Не записаны: параметры QR-кода, параметры карт.");
-    EXPECT_EQ(WrittenBlocksText({{}, {B::Connection, B::Card, B::Device}}),
+    EXPECT_EQ(WrittenBlocksText({{}, {B::Wiegand, B::Card, B::Device}}),
               "В считыватель ничего не записано.\n"
               "Не записаны: параметры подключения, параметры карт, параметры устройства.");
-    EXPECT_EQ(BlockKeys({B::Device, B::Connection, B::QR, B::Card}),
+    EXPECT_EQ(BlockKeys({B::Device, B::Wiegand, B::QR, B::Card}),
               QStringList({"Device", "Connection", "QR", "Card"}));
 }

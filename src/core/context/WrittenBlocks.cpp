@@ -6,36 +6,36 @@
 
 namespace {
 struct BlockNames {
-    ReaderBlock block;
+    BlockGroup block;
     std::uint8_t code;
     const char* key;
     const char* title; // as the blocks' own messages name them
 };
 
 constexpr BlockNames Names[] = {
-    {ReaderBlock::Device, CommandCode::DeviceBlock, "Device", "параметры устройства"},
-    {ReaderBlock::Connection, CommandCode::ConnectionBlock, "Connection", "параметры подключения"},
-    {ReaderBlock::QR, CommandCode::QRBlock, "QR", "параметры QR-кода"},
-    {ReaderBlock::Card, CommandCode::CardBlock, "Card", "параметры карт"},
+    {BlockGroup::Device, CommandCode::DeviceBlock, "Device", "параметры устройства"},
+    {BlockGroup::Wiegand, CommandCode::ConnectionBlock, "Connection", "параметры подключения"},
+    {BlockGroup::QR, CommandCode::QRBlock, "QR", "параметры QR-кода"},
+    {BlockGroup::Card, CommandCode::CardBlock, "Card", "параметры карт"},
 };
 
-const BlockNames& namesOf(ReaderBlock block) {
+const BlockNames& namesOf(BlockGroup block) {
     return *std::find_if(std::begin(Names), std::end(Names),
                          [block](const BlockNames& names) { return names.block == block; });
 }
 
-QString titles(const std::vector<ReaderBlock>& blocks) {
+QString titles(const std::vector<BlockGroup>& blocks) {
     QStringList list;
-    for (ReaderBlock block : blocks)
+    for (BlockGroup block : blocks)
         list << QString::fromUtf8(namesOf(block).title);
     return list.join(QStringLiteral(", "));
 }
 } // namespace
 
-WrittenBlocks WrittenBlocks::Of(std::span<const ReaderBlock> planned,
+WrittenBlocks WrittenBlocks::Of(std::span<const BlockGroup> planned,
                                 std::span<const std::uint8_t> takenCodes) {
     WrittenBlocks blocks;
-    for (ReaderBlock block : planned) {
+    for (BlockGroup block : planned) {
         const bool taken =
             std::find(takenCodes.begin(), takenCodes.end(), namesOf(block).code) != takenCodes.end();
         (taken ? blocks.written : blocks.notWritten).push_back(block);
@@ -43,13 +43,13 @@ WrittenBlocks WrittenBlocks::Of(std::span<const ReaderBlock> planned,
     return blocks;
 }
 
-QString BlockKey(ReaderBlock block) {
+QString BlockKey(BlockGroup block) {
     return QLatin1String(namesOf(block).key);
 }
 
-QStringList BlockKeys(const std::vector<ReaderBlock>& blocks) {
+QStringList BlockKeys(const std::vector<BlockGroup>& blocks) {
     QStringList keys;
-    for (ReaderBlock block : blocks)
+    for (BlockGroup block : blocks)
         keys << BlockKey(block);
     return keys;
 }

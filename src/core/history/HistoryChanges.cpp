@@ -1,25 +1,17 @@
 #include "history/HistoryChanges.h"
 
-#include "config/ReaderFields.h"
+#include "config/ReaderCatalogue.h"
 
 #include <QJsonObject>
 
 namespace {
-QJsonValue valueOf(const TQRReader& record, const ReaderFieldMember& member) {
-    return std::visit(
-        [&record](auto field) -> QJsonValue {
-            if constexpr (std::is_same_v<decltype(field), QString TQRReader::*>)
-                return record.*field;
-            else
-                return int(record.*field);
-        },
-        member);
+QJsonValue valueOf(const TQRReader& record, const ReaderValue& value) {
+    return value.isText() ? QJsonValue(value.text(record)) : QJsonValue(value.number(record));
 }
 
 // The item a page's list shows for the value; empty for a value without one.
-QString shown(const QString& name, const QJsonValue& value) {
-    const SettableField* field = value.isDouble() ? FindSettableField(name) : nullptr;
-    return field ? ChoiceText(*field, value.toInt()) : QString();
+QString shown(const ReaderValue& value, const QJsonValue& json) {
+    return json.isDouble() ? ItemText(value, json.toInt()) : QString();
 }
 } // namespace
 
@@ -38,13 +30,11 @@ QJsonArray HistoryChangesJson(std::span<const HistoryChange> changes) {
 
 std::vector<HistoryChange> RecordChanges(const TQRReader& before, const TQRReader& after) {
     std::vector<HistoryChange> changes;
-    for (const ReaderField& field : ReaderBlockFields()) {
-        const QJsonValue old = valueOf(before, field.member);
-        const QJsonValue now = valueOf(after, field.member);
-        if (old == now)
-            continue;
-        const QString name = QLatin1String(field.name);
-        changes.push_back({name, old, now, shown(name, old), shown(name, now)});
+    for (const ReaderValue& value : ReaderValues()) {
+        const QJsonValue old = valueOf(before, value);
+        const QJsonValue now = valueOf(after, value);
+        if (old != now)
+            changes.push_back({QLatin1String(value.name), old, now, shown(value, old), shown(value, now)});
     }
     return changes;
 }

@@ -21,8 +21,6 @@
 #include <QToolButton>
 
 namespace {
-using Group = ReaderContext::Group;
-
 const QString ToolTitle = QStringLiteral("Утилита настройки");
 const QString LoadedAndWritten = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
@@ -57,22 +55,11 @@ TConfigFilesController::RecordedWrite TConfigFilesController::writeRecorded(Wind
                                                                             const QString& failure) {
     history.setChanges(proposed);
     WrittenBlocks blocks;
-    const Outcome written = context_.Write(Group::All, proposed, &blocks);
+    const Outcome written = context_.Write(BlockGroup::All, proposed, &blocks);
     const QString details = written ? QString() : WrittenBlocksText(blocks);
     history.commit(written, context_.QRReader(),
                    written ? success : MessageLines({written.text, failure, details}));
     return {written, details};
-}
-
-// The changes by the pages' labels and as the pages show the values.
-QString TConfigFilesController::changesText(const TQRReader& before, const TQRReader& after) const {
-    const TParameterPages& pages = pages_.view();
-    return ConfigurationChangesText(
-        before, after, [&pages](const ConfigProperty& property, const TQRReader& record) {
-            return property.kind == ConfigProperty::Kind::Text
-                       ? record.*property.text
-                       : pages.ShownValue(property.integer, record.*property.integer);
-        });
 }
 
 void TConfigFilesController::bntSaveConfIntoFileClick() {
@@ -162,14 +149,14 @@ Outcome TConfigFilesController::writePlan(const ConfigurationPlan& plan, WindowH
     if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
-                changesText(*context_.QRReader(), plan.proposed)) == MsgResult::Yes) {
+                PlanDetails(*context_.QRReader(), plan)) == MsgResult::Yes) {
         const auto [written, details] =
             writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed);
         if (!Reported(written)) {
             ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"), details);
             return written;
         }
-        pages_.FillControlsFromReader(pgAll, true);
+        pages_.FillControlsFromReader(BlockGroup::All, true);
         ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
     } else {
         // The reader keeps its values; the pages show the file against the reader's snapshot,
@@ -194,11 +181,11 @@ Outcome TConfigFilesController::miLoadDefaultConfClick() {
         return read;
     ConfigurationPlan plan;
     if (!PlanConfigurationText(*record, text, plan)) {
-        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"));
+        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"), plan.refusal);
         return Outcome::Quiet(FailureKind::Input);
     }
     // What the default changed, told once it is in the reader.
-    const QString changes = changesText(*record, plan.proposed);
+    const QString changes = PlanDetails(*record, plan);
     WindowHistory history(HistoryOperation::Default, record);
     history.entry().setFile(context_.DefConfDir() + record->DefaultConfFileName());
     const auto [written, details] =
@@ -207,7 +194,7 @@ Outcome TConfigFilesController::miLoadDefaultConfClick() {
         ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"), details);
         return written;
     }
-    pages_.FillControlsFromReader(pgAll, true);
+    pages_.FillControlsFromReader(BlockGroup::All, true);
     ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);
     return Outcome::Success();
 }
@@ -230,7 +217,7 @@ void TConfigFilesController::btSaveDefaultConfClick() {
 
     BusyCursor busy;
     const QString archive = context_.DefConfDir() + context_.QRReader()->DefaultConfFileName();
-    if (const Outcome read = context_.Read(Group::Simple); !read) {
+    if (const Outcome read = context_.Read(BlockGroup::Simple); !read) {
         const QString failure = QStringLiteral("Проверьте подключение считывателя и повторите попытку!");
         WindowHistory history(HistoryOperation::Default, context_.QRReader());
         history.entry().setFile(archive);
@@ -242,10 +229,10 @@ void TConfigFilesController::btSaveDefaultConfClick() {
     ConfigurationPlan plan;
     if (!PlanConfigurationText(*context_.QRReader(), text, plan)) {
         busy.restore();
-        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"));
+        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"), plan.refusal);
         return;
     }
-    const QString changes = changesText(*context_.QRReader(), plan.proposed);
+    const QString changes = PlanDetails(*context_.QRReader(), plan);
     WindowHistory history(HistoryOperation::Default, context_.QRReader());
     history.entry().setFile(archive);
     const QString failure =
@@ -253,7 +240,7 @@ void TConfigFilesController::btSaveDefaultConfClick() {
                        "считывателя и повторите попытку.");
     const auto [written, details] = writeRecorded(history, plan.proposed, DefaultWritten, failure);
     if (written)
-        pages_.FillControlsFromReader(pgAll, true);
+        pages_.FillControlsFromReader(BlockGroup::All, true);
     busy.restore();
     if (written)
         ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);

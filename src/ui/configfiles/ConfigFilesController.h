@@ -39,7 +39,6 @@ private:
     RecordedWrite writeRecorded(WindowHistory& history, const TQRReader& proposed, const QString& success,
                                 const QString& failure);
     void connectButtons();
-    QString changesText(const TQRReader& before, const TQRReader& after) const;
 
     ReaderContext& context_;
     TPagesController& pages_;
