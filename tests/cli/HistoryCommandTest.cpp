@@ -218,7 +218,7 @@ TEST_F(HistoryCommand, ListsAsTextJsonAndCsvFiltered) {
     const QString text = QString::fromUtf8(run("history").out);
     EXPECT_TRUE(text.startsWith("№1  ")) << text.toStdString();
     EXPECT_TRUE(text.contains("  set  Kavro-QR-VKE  kavroqr-cli  ошибка (5)\n"));
-    EXPECT_TRUE(text.contains("    изменения: Baud: 0 -> 4\n"));
+    EXPECT_TRUE(text.contains("    изменения: Baud: 0 (115200) -> 4 (9600)\n")) << "with the pages' texts";
 
     EXPECT_EQ(records("--failed").size(), 1);
     EXPECT_EQ(records("--operation SET").size(), 2);
@@ -240,7 +240,7 @@ TEST_F(HistoryCommand, ListsAsTextJsonAndCsvFiltered) {
     EXPECT_EQ(rows[2][column("result")], "failed");
     EXPECT_EQ(rows[2][column("status")], "5");
     EXPECT_TRUE(rows[2][column("message")].contains('\n')) << "a field with line breaks stays one field";
-    EXPECT_EQ(rows[1][column("changes")], "Baud: 0 -> 4");
+    EXPECT_EQ(rows[1][column("changes")], "Baud: 0 (115200) -> 4 (9600)");
 }
 
 // A default written by mistake is undone: restore writes back the configuration the reader held
@@ -256,7 +256,7 @@ TEST_F(HistoryCommand, RestoreBringsBackTheConfigurationBeforeAMistakenDefault) 
     forgetTraffic();
     const Result dry = run(QStringList{"restore", QString::number(mistake), "--dry-run"});
     EXPECT_EQ(dry.status, ExitStatus::Success);
-    EXPECT_TRUE(QString::fromUtf8(dry.out).contains("Baud: 0 -> 4\n")) << dry.out.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(dry.out).contains("Baud: 0 (115200) -> 4 (9600)\n")) << dry.out.toStdString();
     EXPECT_TRUE(reader().writes().empty());
     EXPECT_EQ(records().size(), 2) << "a dry run is not recorded";
 
