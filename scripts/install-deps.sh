@@ -12,6 +12,8 @@ packages=(
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool
+    # Debian's package checker, run on the package.
+    lintian
     # The full-width colon of the firmware log's "Время обновления：" line.
     fonts-droid-fallback
 )

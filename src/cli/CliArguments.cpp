@@ -66,6 +66,8 @@ public:
                 request.json = true;
             } else if (same(argument, "--dry-run")) {
                 request.dryRun = true;
+            } else if (same(argument, "--no-verify")) {
+                request.verify = false;
             } else if (same(argument, "--list")) {
                 request.list = true;
             } else if (same(argument, "--failed")) {
@@ -138,6 +140,10 @@ private:
             request.command != Command::Set && request.command != Command::Restore)
             return QStringLiteral(
                 "параметр --dry-run относится только к командам load, default, set и restore");
+        if (!request.verify && request.command != Command::Load && request.command != Command::Default &&
+            request.command != Command::Set && request.command != Command::Restore)
+            return QStringLiteral(
+                "параметр --no-verify относится только к командам load, default, set и restore");
         if (request.list && request.command != Command::Set)
             return QStringLiteral("параметр --list относится только к команде set");
         if (request.list && !positional.isEmpty())
@@ -250,6 +256,8 @@ QString CliHelpText() {
         "Параметры:\n"
         "  --json                   один объект JSON в стандартном выводе\n"
         "  --dry-run                показать изменения и ничего не записывать\n"
+        "  --no-verify              не считывать записанное обратно для проверки (load, default,\n"
+        "                           set, restore); без него каждое записанное значение сверяется\n"
         "  -o, --output ФАЙЛ        куда сохранить конфигурацию (read)\n"
         "  --since ДАТА             записи журнала начиная с ДАТЫ (ГГГГ-ММ-ДД[TЧЧ:ММ:СС])\n"
         "  --model МОДЕЛЬ           записи журнала о моделях, в названии которых есть МОДЕЛЬ\n"
@@ -274,10 +282,11 @@ QString CliHelpText() {
         "  3  файл конфигурации, архив по умолчанию или файл прошивки нельзя использовать,\n"
         "     или не удалось записать вывод (файл read -o или стандартный вывод)\n"
         "  4  считыватель не отвечает, не поддерживается или ждёт обновления прошивки\n"
-        "  5  операция со считывателем не удалась (в том числе прерванное обновление)\n"
+        "  5  операция со считывателем не удалась (в том числе прерванное обновление или\n"
+        "     записанное значение, которое считыватель при проверке вернул другим)\n"
         "  6  запущена другая копия KavroQR или kavroqr-cli этого пользователя\n"
         "\n"
-        "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе Qrlib в папке программы.\n");
+        "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе libQrlib.so в папке программы.\n");
     return text.arg(SettableListText());
 }
 

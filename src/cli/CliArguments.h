@@ -13,6 +13,8 @@ struct CliRequest {
     Command command = Command::Help;
     bool json = false;
     bool dryRun = false;
+    // load, default, set, restore: read the written blocks back and compare them (--no-verify: not).
+    bool verify = true;
     // set --list: the settable names and what each takes, nothing else.
     bool list = false;
     // load: the configuration file; flash: the firmware image.

@@ -18,6 +18,7 @@
 #include "reader/ReaderLink.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
@@ -31,33 +32,32 @@ bool stoppedPartWay(const WrittenBlocks& blocks) {
     return !blocks.notWritten.empty() && blocks.written.size() + blocks.notWritten.size() > 1;
 }
 
-int fail(CliReport& report, const CliOutcome& outcome) {
-    if (!outcome.detail.isEmpty()) {
-        report.message(outcome.detail, QStringLiteral("Ошибка!"), true);
-        WriteBoxLogLine(QStringLiteral("Ошибка!"), outcome.detail);
+// Blocks, after a write, names what the write left in the reader when it stopped part-way.
+int fail(CliReport& report, const Outcome& outcome, const WrittenBlocks& blocks = {}) {
+    if (!outcome.details.isEmpty()) {
+        report.message(outcome.details, QStringLiteral("Ошибка!"), true);
+        WriteBoxLogLine(QStringLiteral("Ошибка!"), outcome.details);
     }
-    report.error(outcome.error);
-    if (stoppedPartWay(outcome.blocks)) {
-        report.value(QStringLiteral("written"),
-                     QJsonArray::fromStringList(BlockKeys(outcome.blocks.written)));
-        report.value(QStringLiteral("notWritten"),
-                     QJsonArray::fromStringList(BlockKeys(outcome.blocks.notWritten)));
-        const QString blocks = WrittenBlocksText(outcome.blocks);
+    report.error(outcome.text);
+    if (stoppedPartWay(blocks)) {
+        report.value(QStringLiteral("written"), QJsonArray::fromStringList(BlockKeys(blocks.written)));
+        report.value(QStringLiteral("notWritten"), QJsonArray::fromStringList(BlockKeys(blocks.notWritten)));
+        const QString text = WrittenBlocksText(blocks);
         if (!report.json())
-            report.note(blocks);
-        WriteBoxLogLine(QStringLiteral("Ошибка!"), blocks);
+            report.note(text);
+        WriteBoxLogLine(QStringLiteral("Ошибка!"), text);
     }
-    return outcome.status;
+    return ExitStatus::Of(outcome.kind);
 }
 
 // What the history keeps of a failure: the step's own text, the command's, what took.
-QString failureText(const CliOutcome& outcome) {
+QString failureText(const Outcome& outcome, const WrittenBlocks& blocks = {}) {
     QStringList lines;
-    for (const QString& line : {outcome.detail, outcome.error})
+    for (const QString& line : {outcome.details, outcome.text})
         if (!line.isEmpty())
             lines << ConsoleText(line);
-    if (stoppedPartWay(outcome.blocks))
-        lines << WrittenBlocksText(outcome.blocks);
+    if (stoppedPartWay(blocks))
+        lines << WrittenBlocksText(blocks);
     return lines.join(u'\n');
 }
 
@@ -68,10 +68,10 @@ void logChanges(const CliReport& report) {
 }
 
 // The record of a write goes in before the write's outcome is told.
-void recordWrite(ReaderAccess& reader, const CliOutcome& written, const QString& success,
-                 RunHistory& history) {
+void recordWrite(ReaderAccess& reader, const Outcome& written, const WrittenBlocks& blocks,
+                 const QString& success, RunHistory& history) {
     history.entry().setAfter(&reader.record());
-    history.commit(written.status, written.ok() ? success : failureText(written));
+    history.commit(ExitStatus::Of(written.kind), written.ok() ? success : failureText(written, blocks));
 }
 
 QString cardFormat(const TQRReader& record) {
@@ -115,6 +115,12 @@ void reportChange(CliReport& report, const ReaderValue& value, const TQRReader& 
 
 int info(ReaderAccess& reader, CliReport& report) {
     const TQRReader& record = reader.record();
+    // Whatever a script does with the rest, a simulated reader is never taken for a real one.
+    if (reader.virtualReader()) {
+        report.line(QStringLiteral("Связь: ") + ReaderLink::VirtualReaderText);
+        report.value(QStringLiteral("link"), ReaderLink::VirtualReaderText);
+    }
+    report.value(QStringLiteral("virtualReader"), reader.virtualReader());
     const std::pair<const char*, QString> identity[] = {
         {"Производитель:", record.FProductKey},
         {"Версия прошивки:", record.FFirmwareVersion},
@@ -184,10 +190,11 @@ int writePrepared(ReaderAccess& reader, const PreparedConfiguration& prepared, c
         return ExitStatus::Success;
     }
     logChanges(report);
-    const CliOutcome written = reader.writeConfiguration(prepared.record);
-    recordWrite(reader, written, success, history);
+    WrittenBlocks blocks;
+    const Outcome written = reader.writeConfiguration(prepared.record, blocks);
+    recordWrite(reader, written, blocks, success, history);
     if (!written.ok())
-        return fail(report, written);
+        return fail(report, written, blocks);
     report.line(success);
     return ExitStatus::Success;
 }
@@ -197,7 +204,7 @@ int load(ReaderAccess& reader, const CliRequest& request, CliReport& report, Run
     const bool file = request.command == Command::Load;
     if (history.wanted() && !file)
         history.entry().setFile(reader.defaultArchive());
-    const CliOutcome outcome =
+    const Outcome outcome =
         file ? reader.prepareFile(request.file, prepared) : reader.prepareDefault(prepared);
     if (!outcome.ok())
         return fail(report, outcome);
@@ -209,7 +216,7 @@ int restore(ReaderAccess& reader, const CliRequest& request, const HistoryRecord
             RunHistory& history) {
     report.value(QStringLiteral("record"), record.id);
     PreparedConfiguration prepared;
-    if (const CliOutcome outcome = reader.prepareText(record.configBefore, prepared); !outcome.ok())
+    if (const Outcome outcome = reader.prepareText(record.configBefore, prepared); !outcome.ok())
         return fail(report, outcome);
     return writePrepared(
         reader, prepared, request,
@@ -247,11 +254,12 @@ int set(ReaderAccess& reader, const CliRequest& request, CliReport& report, RunH
         return ExitStatus::Success;
     }
     logChanges(report);
-    const CliOutcome written = reader.writeBlocks(changed, blocks);
+    WrittenBlocks went;
+    const Outcome written = reader.writeBlocks(changed, blocks, went);
     const QString success = QStringLiteral("Параметры успешно записаны в считыватель!");
-    recordWrite(reader, written, success, history);
+    recordWrite(reader, written, went, success, history);
     if (!written.ok())
-        return fail(report, written);
+        return fail(report, written, went);
     report.line(success);
     return ExitStatus::Success;
 }
@@ -260,64 +268,52 @@ int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment&
           CliReport& report, RunHistory& history) {
     const QString image = QDir::toNativeSeparators(QFileInfo(request.file).absoluteFilePath());
     FlashProgress progress(report, environment.sleep, environment.interrupted);
-    try {
-        CliOutcome makerMark;
-        CliOutcome flashed = reader.flash(image, progress, makerMark);
-        progress.finish();
-        if (!flashed.ok()) {
-            // The reader has no firmware of its own now: only another update brings it back.
-            if (progress.erased() && flashed.status == ExitStatus::OperationFailed)
-                flashed.error += QStringLiteral("\rСчитыватель ждёт в режиме обновления (загрузчике). Чтобы "
-                                                "завершить обновление, запустите kavroqr-cli flash ещё раз.");
-            history.commit(flashed.status, failureText(flashed));
-            return fail(report, flashed);
-        }
-        const QString success = QStringLiteral("Прошивка считывателя успешно обновлена!");
-        history.entry().setFirmwareAfter(reader.flashedFirmware());
-        history.commit(makerMark.status, makerMark.ok() ? success : success + u'\n' + makerMark.error);
-        // A reader without its maker mark is not admitted at the next connect: the run failed.
-        if (!makerMark.ok())
-            report.message(makerMark.error, QStringLiteral("Ошибка!"), true);
-        report.line(success);
-        if (!makerMark.ok())
-            report.error(makerMark.error);
-        return makerMark.status;
-    } catch (const FlashInterrupted& interrupted) {
-        progress.finish();
-        const QString why =
-            interrupted.afterErase
-                ? QStringLiteral("Обновление прервано после удаления старой прошивки: считыватель "
-                                 "ждёт в режиме обновления (загрузчике) новой прошивки. Повторите "
-                                 "обновление.")
-                : QStringLiteral("Обновление прервано до удаления старой прошивки: прошивка "
-                                 "считывателя не изменена.");
-        history.commit(ExitStatus::OperationFailed, why);
-        report.error(why);
-        return ExitStatus::OperationFailed;
+    Outcome makerMark;
+    Outcome flashed = reader.flash(image, progress, makerMark);
+    progress.finish();
+    if (!flashed.ok()) {
+        // The reader has no firmware of its own now: only another update brings it back. An
+        // interrupted update says so itself.
+        if (progress.erased() && flashed.kind != FailureKind::Cancelled &&
+            ExitStatus::Of(flashed.kind) == ExitStatus::OperationFailed)
+            flashed.text += QStringLiteral("\rСчитыватель ждёт в режиме обновления (загрузчике). Чтобы "
+                                           "завершить обновление, запустите kavroqr-cli flash ещё раз.");
+        history.commit(ExitStatus::Of(flashed.kind), failureText(flashed));
+        return fail(report, flashed);
     }
+    const QString success = QStringLiteral("Прошивка считывателя успешно обновлена!");
+    const int status = ExitStatus::Of(makerMark.kind);
+    history.entry().setFirmwareAfter(reader.flashedFirmware());
+    history.commit(status, makerMark.ok() ? success : success + u'\n' + makerMark.text);
+    // A reader without its maker mark is not admitted at the next connect: the run failed.
+    if (!makerMark.ok())
+        report.message(makerMark.text, QStringLiteral("Ошибка!"), true);
+    report.line(success);
+    if (!makerMark.ok())
+        report.error(makerMark.text);
+    return status;
 }
 
 // Checks that cost nothing on the reader come first: a file that cannot be used is refused
 // before the link opens, and so is a history record without a configuration to restore.
-CliOutcome checkInput(const CliRequest& request, std::optional<HistoryRecord>& record) {
+Outcome checkInput(const CliRequest& request, std::optional<HistoryRecord>& record) {
     if (request.command == Command::Load) {
         // Whether a file imports does not depend on the record it lands on.
         ConfigurationPlan plan;
-        const Outcome usable = PlanConfigurationFile(TQRReader(), request.file, plan);
-        return CliOutcome::failure(ExitStatus::Of(usable.kind), usable.text, usable.details);
+        return PlanConfigurationFile(TQRReader(), request.file, plan);
     }
     if (request.command == Command::Flash) {
         try {
             const QString refusal = FirmwareImageRefusal(QFileInfo(request.file).absoluteFilePath());
             if (!refusal.isEmpty())
-                return CliOutcome::failure(ExitStatus::InputFile, refusal);
+                return Outcome::Error(FailureKind::Input, refusal);
         } catch (const EInOutError& e) {
-            return CliOutcome::failure(ExitStatus::InputFile, e.message());
+            return Outcome::Error(FailureKind::Input, e.message());
         }
     }
     if (request.command == Command::Restore)
         return RestorableRecord(request.recordId, record);
-    return {};
+    return Outcome::Success();
 }
 
 int runOnReader(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
@@ -325,7 +321,7 @@ int runOnReader(ReaderAccess& reader, const CliRequest& request, const CliEnviro
     if (request.command == Command::Flash)
         return flash(reader, request, environment, report, history);
 
-    const CliOutcome connected = reader.connect();
+    const Outcome connected = reader.connect();
     if (!connected.ok())
         return fail(report, connected);
     if (history.wanted())
@@ -365,12 +361,12 @@ int RunCommand(const CliRequest& request, const CliEnvironment& environment, Cli
     if (request.command == Command::History)
         return ListHistory(request, report);
     std::optional<HistoryRecord> restored;
-    const CliOutcome input = checkInput(request, restored);
+    const Outcome input = checkInput(request, restored);
     if (!input.ok())
         return fail(report, input);
 
     RunHistory history(request, report);
-    const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink());
+    const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink(), request.verify);
     int status = ExitStatus::Unexpected;
     try {
         status = runOnReader(*reader, request, environment, restored, report, history);

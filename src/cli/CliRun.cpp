@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include "base/AppError.h"
 #include "base/AsciiCase.h"
 #include "base/ExitStatus.h"
 #include "cli/CliArguments.h"
@@ -92,7 +93,7 @@ int RunCli(const QStringList& arguments, const CliEnvironment& environment) {
     try {
         return report.finish(RunCommand(request, environment, report));
     } catch (const std::exception& e) {
-        report.error(QString::fromUtf8(e.what()));
+        report.error(ErrorText(e));
         return report.finish(ExitStatus::Unexpected);
     }
 }

@@ -1,5 +1,7 @@
 // kavroqr-cli's reader operations on the reader context, the window's own.
 #include "base/Files.h"
+#include "base/ScopeExit.h"
+#include "cli/FlashProgress.h"
 #include "cli/ReaderAccess.h"
 #include "context/ConfigurationPlan.h"
 #include "context/FirmwareAfterUpdate.h"
@@ -9,79 +11,81 @@
 #include <algorithm>
 
 namespace {
-CliOutcome fromOutcome(const Outcome& outcome) {
-    return CliOutcome::failure(ExitStatus::Of(outcome.kind), outcome.text);
-}
-
-// A failed write: the block's own text, then the command's.
-CliOutcome failedWrite(const Outcome& outcome, const QString& text) {
-    return CliOutcome::failure(ExitStatus::Of(outcome.kind), text, outcome.text);
+// A failed write: the command's text, the block's own as its details. A write the reader took
+// but holds otherwise is told by the values that differ alone: the connection was fine.
+Outcome failedWrite(const Outcome& outcome, const QString& text) {
+    if (outcome.kind == FailureKind::Verification)
+        return outcome;
+    Outcome failed = Outcome::Error(outcome.kind, text);
+    failed.details = outcome.text;
+    return failed;
 }
 
 class ContextReaderAccess : public ReaderAccess {
 public:
-    explicit ContextReaderAccess(std::unique_ptr<ReaderLink> link) : context_(std::move(link)) {}
+    ContextReaderAccess(std::unique_ptr<ReaderLink> link, bool verifyWrites) : context_(std::move(link)) {
+        context_.SetWriteVerification(verifyWrites);
+    }
 
-    CliOutcome connect() override {
-        CliOutcome connected = fromOutcome(context_.Connect());
+    Outcome connect() override {
+        Outcome connected = context_.Connect();
         // The window refuses a reader with an empty firmware name without a word; a script is told.
-        if (!connected.ok() && connected.error.isEmpty())
-            connected.error = QStringLiteral("Считыватель не сообщил версию прошивки!");
+        if (!connected.ok() && connected.text.isEmpty())
+            connected.text = QStringLiteral("Считыватель не сообщил версию прошивки!");
         return connected;
     }
     void disconnect() override { context_.Disconnect(); }
+    bool virtualReader() const override { return context_.VirtualReader(); }
     const TQRReader& record() const override { return *context_.QRReader(); }
 
-    CliOutcome prepareFile(const QString& fileName, PreparedConfiguration& prepared) override {
+    Outcome prepareFile(const QString& fileName, PreparedConfiguration& prepared) override {
         ConfigurationPlan plan;
         const Outcome planned = PlanConfigurationFile(context_, fileName, plan);
         prepared = {plan.proposed, plan.leftOut};
-        return CliOutcome::failure(ExitStatus::Of(planned.kind), planned.text, planned.details);
+        return planned;
     }
 
-    CliOutcome prepareText(const QString& text, PreparedConfiguration& prepared) override {
+    Outcome prepareText(const QString& text, PreparedConfiguration& prepared) override {
         ConfigurationPlan plan;
         if (!PlanConfigurationText(record(), text, plan))
-            return CliOutcome::failure(
-                ExitStatus::InputFile,
-                QStringLiteral("Конфигурацию из журнала операций не удалось прочитать!"));
+            return Outcome::Error(FailureKind::Input,
+                                  QStringLiteral("Конфигурацию из журнала операций не удалось прочитать!"));
         prepared = {plan.proposed, plan.leftOut};
-        return {};
+        return Outcome::Success();
     }
 
     QString defaultArchive() const override { return context_.DefConfDir() + record().DefaultConfFileName(); }
 
-    CliOutcome prepareDefault(PreparedConfiguration& prepared) override {
+    Outcome prepareDefault(PreparedConfiguration& prepared) override {
         const QString archive = defaultArchive();
         QString text;
-        const Outcome read = ReadFactoryDefault(context_, text);
-        if (!read) {
-            // The window's menu entry is simply disabled then; here the run must say why.
-            const QString why = read.text.isEmpty()
-                                    ? QStringLiteral("Файл конфигурации по умолчанию ") +
-                                          QuotedFileName(archive) + QStringLiteral(" отсутствует!")
-                                    : read.text;
-            return CliOutcome::failure(ExitStatus::Of(read.kind), why);
-        }
+        Outcome read = ReadFactoryDefault(context_, text);
+        // The window's menu entry is simply disabled then; here the run must say why.
+        if (!read && read.text.isEmpty())
+            read = Outcome::Error(read.kind, QStringLiteral("Файл конфигурации по умолчанию ") +
+                                                 QuotedFileName(archive) + QStringLiteral(" отсутствует!"));
+        if (!read)
+            return read;
         ConfigurationPlan plan;
-        if (!PlanConfigurationText(record(), text, plan))
-            return CliOutcome::failure(ExitStatus::InputFile, DefaultConfigurationImportFailed, plan.refusal);
+        if (!PlanConfigurationText(record(), text, plan)) {
+            Outcome refused = Outcome::Error(FailureKind::Input, DefaultConfigurationImportFailed);
+            refused.details = plan.refusal;
+            return refused;
+        }
         prepared = {plan.proposed, plan.leftOut};
-        return {};
+        return Outcome::Success();
     }
 
-    CliOutcome writeConfiguration(const TQRReader& prepared) override {
-        WrittenBlocks blocks;
+    Outcome writeConfiguration(const TQRReader& prepared, WrittenBlocks& blocks) override {
         const Outcome written = context_.Write(BlockGroup::All, prepared, &blocks);
-        CliOutcome outcome = written ? CliOutcome() : failedWrite(written, ConfigurationImportFailed + u'!');
-        outcome.blocks = blocks;
-        return outcome;
+        return written ? written : failedWrite(written, ConfigurationImportFailed + u'!');
     }
 
-    CliOutcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks) override {
+    Outcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks,
+                        WrittenBlocks& went) override {
         // One write per block: each block is a group of its own.
-        CliOutcome outcome;
-        WrittenBlocks went;
+        Outcome outcome = Outcome::Success();
+        went = {};
         std::vector<BlockGroup>& taken = went.written;
         for (BlockGroup block : blocks) {
             WrittenBlocks one;
@@ -97,19 +101,21 @@ public:
         for (BlockGroup block : blocks)
             if (std::find(taken.begin(), taken.end(), block) == taken.end())
                 went.notWritten.push_back(block);
-        outcome.blocks = went;
         return outcome;
     }
 
-    CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host, CliOutcome& makerMark) override {
-        Outcome mark;
-        const Outcome flashed = context_.Flash(imageFile, host, mark);
-        makerMark = fromOutcome(mark);
-        if (flashed)
-            flashedFirmware_ = FirmwareNameAfterUpdate(context_);
+    Outcome flash(const QString& imageFile, FirmwareUpdateHost& host, Outcome& makerMark) override {
+        flashedFirmware_.clear();
         // The reader has left its application, whatever the outcome.
-        context_.Disconnect();
-        return fromOutcome(flashed);
+        ScopeExit disconnect([this] { context_.Disconnect(); });
+        try {
+            const Outcome flashed = context_.Flash(context_.BeginOperation(), imageFile, host, makerMark);
+            if (flashed)
+                flashedFirmware_ = FirmwareNameAfterUpdate(context_);
+            return flashed;
+        } catch (const FlashInterrupted& interrupted) {
+            return Outcome::Error(FailureKind::Cancelled, interrupted.text());
+        }
     }
 
     QString flashedFirmware() const override { return flashedFirmware_; }
@@ -120,6 +126,6 @@ private:
 };
 } // namespace
 
-std::unique_ptr<ReaderAccess> MakeReaderAccess(std::unique_ptr<ReaderLink> link) {
-    return std::make_unique<ContextReaderAccess>(std::move(link));
+std::unique_ptr<ReaderAccess> MakeReaderAccess(std::unique_ptr<ReaderLink> link, bool verifyWrites) {
+    return std::make_unique<ContextReaderAccess>(std::move(link), verifyWrites);
 }

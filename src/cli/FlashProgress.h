@@ -13,6 +13,9 @@ class CliReport;
 // reader waits in its bootloader for another update.
 struct FlashInterrupted {
     bool afterErase = false;
+
+    // Where the interruption left the reader.
+    QString text() const;
 };
 
 // The update procedure's log and progress on a console: each log line as a line (and in the

@@ -151,17 +151,17 @@ int ListHistory(const CliRequest& request, CliReport& report) {
     return ExitStatus::Success;
 }
 
-CliOutcome RestorableRecord(qint64 id, std::optional<HistoryRecord>& record) {
+Outcome RestorableRecord(qint64 id, std::optional<HistoryRecord>& record) {
     if (const QString why = HistoryStore().Find(id, record); !why.isEmpty())
-        return CliOutcome::failure(ExitStatus::InputFile,
-                                   QStringLiteral("Не удалось прочитать журнал операций: ") + why);
+        return Outcome::Error(FailureKind::Input,
+                              QStringLiteral("Не удалось прочитать журнал операций: ") + why);
     if (!record)
-        return CliOutcome::failure(ExitStatus::InputFile,
-                                   QStringLiteral("В журнале операций нет записи №%1!").arg(id));
+        return Outcome::Error(FailureKind::Input,
+                              QStringLiteral("В журнале операций нет записи №%1!").arg(id));
     if (record->configBefore.isEmpty())
-        return CliOutcome::failure(
-            ExitStatus::InputFile,
+        return Outcome::Error(
+            FailureKind::Input,
             QStringLiteral("Запись №%1 журнала операций не хранит конфигурацию считывателя до операции!")
                 .arg(id));
-    return {};
+    return Outcome::Success();
 }

@@ -14,7 +14,7 @@ int ListHistory(const CliRequest& request, CliReport& report);
 
 // The history record whose earlier configuration a restore writes back; a record that is not
 // there or kept no configuration is refused before the link opens.
-CliOutcome RestorableRecord(qint64 id, std::optional<HistoryRecord>& record);
+Outcome RestorableRecord(qint64 id, std::optional<HistoryRecord>& record);
 
 // A record as kavroqr-cli's JSON shows it.
 QJsonObject HistoryRecordJson(const HistoryRecord& record);

@@ -57,6 +57,21 @@ TEST(CliArguments, SetKeepsItsAssignmentsInOrderWithTheirCase) {
     EXPECT_EQ(parsed.request.assignments, expected);
 }
 
+// The write commands read their writes back unless told not to.
+TEST(CliArguments, NoVerifyTurnsTheReadBackOffForTheWriteCommands) {
+    const std::pair<const char*, bool> cases[] = {
+        {"load a.conf", true},          {"load a.conf --no-verify", false},
+        {"default --NO-VERIFY", false}, {"set Baud=1 --no-verify", false},
+        {"set Baud=1", true},
+    };
+    for (const auto& [line, verify] : cases) {
+        SCOPED_TRACE(line);
+        const ParsedArguments parsed = ParseCliArguments(split(line));
+        EXPECT_EQ(parsed.usageError, "");
+        EXPECT_EQ(parsed.request.verify, verify);
+    }
+}
+
 TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
     struct Case {
         const char* line;
@@ -78,6 +93,8 @@ TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
         {"flash a.bin --dry-run", "--dry-run"},
         {"info --dry-run", "--dry-run"},
         {"read --dry-run", "--dry-run"},
+        {"flash a.bin --no-verify", "--no-verify"},
+        {"read --no-verify", "--no-verify"},
         {"default x.conf", "x.conf"},
         {"set", "set"},
         {"set Baud", "Baud"},

@@ -24,6 +24,7 @@ TEST_F(CliCommands, InfoShowsTheIdentityAndEveryValueOfTheFourBlocks) {
     EXPECT_EQ(text.status, ExitStatus::Success);
     EXPECT_EQ(text.err, "");
     const QString out = QString::fromUtf8(text.out);
+    EXPECT_TRUE(out.startsWith("Связь: виртуальный считыватель\n")) << out.toStdString();
     for (const char* line :
          {"Производитель: QUARN\n", "Версия прошивки: Kavro-QR-VKE-1.0.3\n", "Модель: Kavro-QR-VKE\n",
           "Формат RFID карт: EM-Marine\n", "  Baud: 0 (115200)\n", "  WiegandFormat: 26 (Wiegand 26)\n",
@@ -42,6 +43,8 @@ TEST_F(CliCommands, InfoShowsTheIdentityAndEveryValueOfTheFourBlocks) {
     EXPECT_EQ(values.value("CardFormat").toString(), "EM-Marine");
     EXPECT_EQ(values.value("WiegandFormat").toInt(), 26);
     EXPECT_EQ(values.value("ProductKey").toString(), "QUARN");
+    EXPECT_EQ(values.value("link").toString(), "виртуальный считыватель");
+    EXPECT_TRUE(values.value("virtualReader").toBool());
 }
 
 // A reader that is not there or not admitted, or whose blocks cannot be read, ends the run

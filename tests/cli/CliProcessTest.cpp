@@ -84,6 +84,12 @@ TEST_F(CliProcess, TheExitStatusAloneTellsHowTheRunEnded) {
         {{"set", "Baud=7"}, "", ExitStatus::Usage, "Baud"},
         {{"load", "missing.conf"}, "", ExitStatus::InputFile, "отсутствует"},
         {{"set", "KeyLight=0"}, "131w=-1", ExitStatus::OperationFailed, "код: -1"},
+        // The reader's key backlight is on (the default above) and stays on whatever it is sent.
+        {{"set", "KeyLight=0"},
+         "131w:keep=12",
+         ExitStatus::OperationFailed,
+         "KeyLight: записано 0, считано 1"},
+        {{"set", "KeyLight=0", "--no-verify"}, "131w:keep=12", ExitStatus::Success, ""},
         {{"flash", SampleImage}, "erase=5", ExitStatus::OperationFailed, "Проверьте подключение"},
     };
     for (const Case& c : cases) {
@@ -92,6 +98,23 @@ TEST_F(CliProcess, TheExitStatusAloneTellsHowTheRunEnded) {
         EXPECT_EQ(ended.status, c.status) << ended.err.toStdString();
         EXPECT_TRUE(ended.err.contains(QString::fromUtf8(c.err))) << ended.err.toStdString();
     }
+}
+
+// No link library beside the program: status 4 and the file looked for; the virtual reader asked
+// for by the environment works and is named as what it is.
+TEST_F(CliProcess, WithoutALinkLibraryTheRunSaysWhichFileItLookedFor) {
+    ASSERT_TRUE(QFile::remove(folder.filePath("libQrlib.so")));
+    const Ended missing = run({"info"});
+    EXPECT_EQ(missing.status, ExitStatus::NoReader);
+    EXPECT_TRUE(missing.err.contains("Не найдена библиотека связи со считывателем:\n" +
+                                     QDir::toNativeSeparators(folder.filePath("libQrlib.so"))))
+        << missing.err.toStdString();
+    EXPECT_EQ(missing.out, "");
+
+    environment.insert("KAVROQR_LINK_LIBRARY", KAVROQR_PROGRAM_DIR "/libQrlib.so");
+    const Ended asked = run({"info"});
+    EXPECT_EQ(asked.status, ExitStatus::Success) << asked.err.toStdString();
+    EXPECT_TRUE(asked.out.startsWith("Связь: виртуальный считыватель\n")) << asked.out.toStdString();
 }
 
 TEST_F(CliProcess, JsonIsOneObjectOnStandardOutput) {

@@ -3,9 +3,8 @@
 #include "context/ReaderContext.h"
 
 QString FirmwareNameAfterUpdate(ReaderContext& context) {
-    context.session().OpenReaderLink();
     QString name;
-    if (!context.session().Connected() || !context.ReadFirmwareName(name))
+    if (!context.ReopenLink() || !context.ReadFirmwareName(name))
         return QString();
     return name;
 }

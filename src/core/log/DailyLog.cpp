@@ -23,9 +23,9 @@ QString DecodeLogText(const QByteArray& bytes) {
 }
 
 namespace {
-// Fields of two digits each (of dates in the common era), put together by hand: the general date
-// formatter cost more than the rest of a log line's way into its file. The separators, if any,
-// go between the fields.
+// Fields of two digits each (of dates in the common era), put together by hand: every line of an
+// update carries a stamp, and the general date formatter would read its pattern anew for each.
+// The separators, if any, go between the fields.
 QString twoDigitFields(std::initializer_list<int> fields, QLatin1StringView separators = {}) {
     QString text;
     text.reserve(qsizetype(fields.size()) * 3);

@@ -10,15 +10,15 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
 #include "history/WindowHistory.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 #include "widgets/BusyCursor.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace {
 const QString ToolTitle = QStringLiteral("Утилита настройки");
@@ -29,24 +29,31 @@ const QString DefaultWritten = QStringLiteral("Конфигурация по у�
 
 TConfigFilesController::TConfigFilesController(ReaderContext& context, TPagesController& pages)
     : context_(context), pages_(pages) {
-    // The buttons sit on the pages, which are built when first needed.
+    // The buttons stand on the pages, which are built when first needed.
     if (pages_.built())
-        connectButtons();
+        buildView();
     else
-        connect(&pages_, &TPagesController::pagesBuilt, this, &TConfigFilesController::connectButtons);
+        connect(&pages_, &TPagesController::pagesBuilt, this, &TConfigFilesController::buildView);
 }
 
-void TConfigFilesController::connectButtons() {
-    const ConfigFileButtons view = pages_.configFileButtons();
-    connect(&view.bntSaveConfIntoFile, &QPushButton::clicked, this,
+TConfigFilesController::~TConfigFilesController() = default;
+
+QMenu* TConfigFilesController::loadMenu() const {
+    return view_ ? view_->pmReadConf : nullptr;
+}
+
+void TConfigFilesController::buildView() {
+    TParameterPages& pages = pages_.view();
+    view_ = std::make_unique<TConfigFilesView>(*pages.defaultConfRow, *pages.confFilesRow);
+    connect(view_->bntSaveConfIntoFile, &QPushButton::clicked, this,
             Guarded([this] { bntSaveConfIntoFileClick(); }));
-    connect(&view.btSaveDefaultConf, &QPushButton::clicked, this,
+    connect(view_->btSaveDefaultConf, &QPushButton::clicked, this,
             Guarded([this] { btSaveDefaultConfClick(); }));
-    connect(&view.miLoadConfFromFile, &QAction::triggered, this,
+    connect(view_->miLoadConfFromFile, &QAction::triggered, this,
             Guarded([this] { bntLoadConfFromFileClick(); }));
-    connect(&view.miLoadDefaultConf, &QAction::triggered, this,
+    connect(view_->miLoadDefaultConf, &QAction::triggered, this,
             Guarded([this] { miLoadDefaultConfClick(); }));
-    connect(&view.pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
+    connect(view_->pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
 }
 
 TConfigFilesController::RecordedWrite TConfigFilesController::writeRecorded(WindowHistory& history,
@@ -244,11 +251,13 @@ void TConfigFilesController::btSaveDefaultConfClick() {
     busy.restore();
     if (written)
         ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);
+    else if (written.kind == FailureKind::Verification)
+        Reported(written);
     else
         ShowError(failure, QStringLiteral("Ошибка!"), details);
 }
 
 void TConfigFilesController::pmReadConfPopup() {
-    if (context_.QRReader())
-        pages_.configFileButtons().miLoadDefaultConf.setEnabled(FactoryDefaultAvailable(context_));
+    if (context_.QRReader() && view_)
+        view_->miLoadDefaultConf->setEnabled(FactoryDefaultAvailable(context_));
 }

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "base/Outcome.h"
+#include "configfiles/ConfigFilesView.h"
 #include "context/ConfigurationPlan.h"
 #include "history/HistoryRecord.h"
 #include "pages/PagesController.h"
 
 #include <QObject>
+#include <memory>
 
+class QMenu;
 class ReaderContext;
 class WindowHistory;
 class WindowShell;
 
-// Configuration files (save, load) and the factory default commands.
+// Configuration files (save, load) and the factory default commands. Their view is built with
+// the parameter pages, into the rows the pages leave for it.
 class TConfigFilesController : public QObject {
-    Q_OBJECT
 public:
     TConfigFilesController(ReaderContext& context, TPagesController& pages);
+    ~TConfigFilesController() override;
 
     void bntSaveConfIntoFileClick();
     void bntLoadConfFromFileClick();
@@ -28,6 +32,8 @@ public:
     Outcome miLoadDefaultConfClick();
     void btSaveDefaultConfClick();
     void pmReadConfPopup();
+    // The load button's menu, once the pages are built; other commands add their entries to it.
+    QMenu* loadMenu() const;
 
 private:
     // A write of the whole configuration, recorded in the history before anything is told.
@@ -38,8 +44,10 @@ private:
     Outcome writePlan(const ConfigurationPlan& plan, WindowHistory& history);
     RecordedWrite writeRecorded(WindowHistory& history, const TQRReader& proposed, const QString& success,
                                 const QString& failure);
-    void connectButtons();
+    void buildView();
+    QString changesText(const TQRReader& before, const TQRReader& after) const;
 
     ReaderContext& context_;
     TPagesController& pages_;
+    std::unique_ptr<TConfigFilesView> view_;
 };

@@ -6,8 +6,8 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
 #include "history/WindowHistory.h"
-#include "shell/Guarded.h"
-#include "shell/WindowShell.h"
+#include "seams/Guarded.h"
+#include "seams/WindowShell.h"
 #include "widgets/BusyCursor.h"
 
 #include <QPushButton>
@@ -38,8 +38,9 @@ Outcome TConnectController::btnConnectClick() {
     const Outcome connected = context_.Connect();
     history.commit(connected, context_.QRReader());
     if (!connected) {
-        busy.restore();
+        // The box first, then the normal cursor, then the disconnected window.
         Reported(connected);
+        busy.restore();
         return connected;
     }
     shell_.FillControlsFromReader(BlockGroup::All, true);

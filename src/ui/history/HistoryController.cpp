@@ -5,7 +5,7 @@
 #include "history/HistoryForm.h"
 #include "history/HistoryStore.h"
 #include "pages/PagesController.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,7 +22,11 @@ THistoryController::THistoryController(ReaderContext& context, TPagesController&
 }
 
 void THistoryController::addMenuEntry() {
-    QAction* entry = pages_.configFileButtons().pmReadConf.addAction(QStringLiteral("Журнал операций"));
+    // The file commands build their menu on the same signal, connected before this one.
+    QMenu* menu = configFiles_.loadMenu();
+    if (!menu)
+        return;
+    QAction* entry = menu->addAction(QStringLiteral("Журнал операций"));
     entry->setObjectName("miHistory");
     connect(entry, &QAction::triggered, this, Guarded([this] { miHistoryClick(); }));
 }

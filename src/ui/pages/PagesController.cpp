@@ -3,8 +3,9 @@
 #include "base/AppError.h"
 #include "context/WrittenBlocks.h"
 #include "dialogs/MessageBoxes.h"
+#include "dialogs/Report.h"
 #include "history/WindowHistory.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 #include "widgets/BusyCursor.h"
 
 #include <QComboBox>
@@ -73,12 +74,6 @@ TParameterPages& TPagesController::view() {
                 Guarded([this, handler = command.second] { (this->*handler)(); }));
     emit pagesBuilt();
     return *Pages;
-}
-
-ConfigFileButtons TPagesController::configFileButtons() {
-    TParameterPages& pages = view();
-    return {*pages.bntSaveConfIntoFile, *pages.bntLoadConfFromFile, *pages.pmReadConf,
-            *pages.miLoadConfFromFile,  *pages.miLoadDefaultConf,   *pages.btSaveDefaultConf};
 }
 
 void TPagesController::ResetPages() {
@@ -171,7 +166,6 @@ void TPagesController::runRead(const ReadCommand& command) {
     if (read.kind == FailureKind::Busy)
         return;
     if (!read) {
-        busy.restore();
         ShowError(command.failure, QStringLiteral("Ошибка!"));
         return;
     }
@@ -213,7 +207,11 @@ void TPagesController::runWrite(const WriteCommand& command) {
     history.commit(written, context_.QRReader(),
                    written ? command.success : MessageLines({written.text, command.failure, details}));
     if (!written) {
-        ShowError(command.failure, QStringLiteral("Ошибка!"), details);
+        // A write the reader took but holds otherwise is told by the values that differ.
+        if (written.kind == FailureKind::Verification)
+            Reported(written);
+        else
+            ShowError(command.failure, QStringLiteral("Ошибка!"), details);
         return;
     }
     pages.saveSnapshot(page);
