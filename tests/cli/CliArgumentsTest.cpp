@@ -60,9 +60,13 @@ TEST(CliArguments, SetKeepsItsAssignmentsInOrderWithTheirCase) {
 // The write commands read their writes back unless told not to.
 TEST(CliArguments, NoVerifyTurnsTheReadBackOffForTheWriteCommands) {
     const std::pair<const char*, bool> cases[] = {
-        {"load a.conf", true},          {"load a.conf --no-verify", false},
-        {"default --NO-VERIFY", false}, {"set Baud=1 --no-verify", false},
+        {"load a.conf", true},
+        {"load a.conf --no-verify", false},
+        {"default --NO-VERIFY", false},
+        {"set Baud=1 --no-verify", false},
         {"set Baud=1", true},
+        {"restore 3", true},
+        {"restore 3 --no-verify", false},
     };
     for (const auto& [line, verify] : cases) {
         SCOPED_TRACE(line);
