@@ -2,13 +2,14 @@
 
 #include "base/AsciiCase.h"
 #include "config/ReaderCatalogue.h"
+#include <QDateTime>
 
 #include <array>
 
 namespace {
 using Command = CliRequest::Command;
 
-constexpr std::array<std::pair<Command, const char*>, 7> Commands{{
+constexpr std::array<std::pair<Command, const char*>, 9> Commands{{
     {Command::Help, "help"},
     {Command::Info, "info"},
     {Command::Read, "read"},
@@ -16,7 +17,17 @@ constexpr std::array<std::pair<Command, const char*>, 7> Commands{{
     {Command::Default, "default"},
     {Command::Set, "set"},
     {Command::Flash, "flash"},
+    {Command::History, "history"},
+    {Command::Restore, "restore"},
 }};
+
+// --since: a day (from its local midnight) or a local time, or a time with its offset.
+QDateTime sinceOf(const QString& text) {
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (day.isValid() && text.size() == 10)
+        return day.startOfDay();
+    return QDateTime::fromString(text, Qt::ISODate);
+}
 
 bool same(const QString& argument, const char* name) {
     return EqualsIgnoringAsciiCase(argument, QLatin1String(name));
@@ -59,6 +70,29 @@ public:
                 request.verify = false;
             } else if (same(argument, "--list")) {
                 request.list = true;
+            } else if (same(argument, "--failed")) {
+                request.filter.failedOnly = true;
+                historyOption_ = argument;
+            } else if (same(argument, "--csv")) {
+                request.csv = true;
+                historyOption_ = argument;
+            } else if (same(argument, "--since") || same(argument, "--model") ||
+                       same(argument, "--operation")) {
+                if (i + 1 >= arguments_.size() || arguments_[i + 1].trimmed().isEmpty())
+                    return fail(parsed, QStringLiteral("после %1 нужно значение").arg(argument));
+                const QString value = arguments_[++i];
+                historyOption_ = argument;
+                if (same(argument, "--model")) {
+                    request.filter.model = value;
+                } else if (same(argument, "--operation")) {
+                    request.filter.operation = value;
+                } else {
+                    request.filter.since = sinceOf(value);
+                    if (!request.filter.since.isValid())
+                        return fail(parsed, QStringLiteral("дата \"%1\" не распознана, нужна ГГГГ-ММ-ДД или "
+                                                           "ГГГГ-ММ-ДДTЧЧ:ММ:СС")
+                                                .arg(value));
+                }
             } else if (same(argument, "-o") || same(argument, "--output")) {
                 if (i + 1 >= arguments_.size())
                     return fail(parsed, QStringLiteral("после %1 нужно имя файла").arg(argument));
@@ -103,21 +137,28 @@ private:
         if (outputGiven_ && request.output.isEmpty())
             return QStringLiteral("пустое имя файла после -o");
         if (request.dryRun && request.command != Command::Load && request.command != Command::Default &&
-            request.command != Command::Set)
-            return QStringLiteral("параметр --dry-run относится только к командам load, default и set");
+            request.command != Command::Set && request.command != Command::Restore)
+            return QStringLiteral(
+                "параметр --dry-run относится только к командам load, default, set и restore");
         if (!request.verify && request.command != Command::Load && request.command != Command::Default &&
-            request.command != Command::Set)
-            return QStringLiteral("параметр --no-verify относится только к командам load, default и set");
+            request.command != Command::Set && request.command != Command::Restore)
+            return QStringLiteral(
+                "параметр --no-verify относится только к командам load, default, set и restore");
         if (request.list && request.command != Command::Set)
             return QStringLiteral("параметр --list относится только к команде set");
         if (request.list && !positional.isEmpty())
             return QStringLiteral("set --list не принимает аргумент \"%1\"").arg(positional.first());
+        if (!historyOption_.isEmpty() && request.command != Command::History)
+            return QStringLiteral("параметр %1 относится только к команде history").arg(historyOption_);
+        if (request.csv && request.json)
+            return QStringLiteral("параметры --csv и --json исключают друг друга");
 
         switch (request.command) {
         case Command::Help:
         case Command::Info:
         case Command::Read:
         case Command::Default:
+        case Command::History:
             if (!positional.isEmpty())
                 return QStringLiteral("команда %1 не принимает аргумент \"%2\"")
                     .arg(name, positional.first());
@@ -137,6 +178,15 @@ private:
             return QString();
         case Command::Set:
             return request.list ? QString() : assignments(request, positional);
+        case Command::Restore: {
+            if (positional.size() != 1)
+                return QStringLiteral("команде restore нужен один номер записи журнала операций");
+            bool number = false;
+            request.recordId = positional.first().toLongLong(&number);
+            if (!number || request.recordId <= 0)
+                return QStringLiteral("\"%1\" не номер записи журнала операций").arg(positional.first());
+            return QString();
+        }
         }
         return QString();
     }
@@ -159,6 +209,8 @@ private:
 
     const QStringList& arguments_;
     bool outputGiven_ = false;
+    // The last option that only the history command takes.
+    QString historyOption_;
 };
 } // namespace
 
@@ -193,14 +245,25 @@ QString CliHelpText() {
         "                           отклоняется до записи\n"
         "  set --list               изменяемые параметры и их допустимые значения\n"
         "  flash ОБРАЗ              обновить прошивку из файла *.bin\n"
+        "  history [--since ДАТА] [--model МОДЕЛЬ] [--operation ОПЕРАЦИЯ] [--failed] [--csv]\n"
+        "                           журнал операций со считывателями (окна и kavroqr-cli),\n"
+        "                           от старых к новым; --csv для электронной таблицы\n"
+        "  restore НОМЕР [--dry-run]\n"
+        "                           записать в считыватель конфигурацию, которая была в нём\n"
+        "                           до операции с этим номером журнала\n"
         "  help                     эта справка\n"
         "\n"
         "Параметры:\n"
         "  --json                   один объект JSON в стандартном выводе\n"
         "  --dry-run                показать изменения и ничего не записывать\n"
         "  --no-verify              не считывать записанное обратно для проверки (load, default,\n"
-        "                           set); без него каждое записанное значение сверяется\n"
+        "                           set, restore); без него каждое записанное значение сверяется\n"
         "  -o, --output ФАЙЛ        куда сохранить конфигурацию (read)\n"
+        "  --since ДАТА             записи журнала начиная с ДАТЫ (ГГГГ-ММ-ДД[TЧЧ:ММ:СС])\n"
+        "  --model МОДЕЛЬ           записи журнала о моделях, в названии которых есть МОДЕЛЬ\n"
+        "  --operation ОПЕРАЦИЯ     connect, write, load, default, set, restore или flash\n"
+        "  --failed                 только неудавшиеся операции\n"
+        "  --csv                    журнал в формате CSV\n"
         "  -h, --help               эта справка\n"
         "\n"
         "Изменяемые параметры (ИМЯ: допустимые значения; значение списка можно указать и его\n"

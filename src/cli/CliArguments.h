@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/HistoryStore.h"
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -7,11 +9,11 @@
 
 // What one run of kavroqr-cli is asked to do.
 struct CliRequest {
-    enum class Command { Help, Info, Read, Load, Default, Set, Flash };
+    enum class Command { Help, Info, Read, Load, Default, Set, Flash, History, Restore };
     Command command = Command::Help;
     bool json = false;
     bool dryRun = false;
-    // load, default, set: read the written blocks back and compare them (--no-verify: not).
+    // load, default, set, restore: read the written blocks back and compare them (--no-verify: not).
     bool verify = true;
     // set --list: the settable names and what each takes, nothing else.
     bool list = false;
@@ -21,6 +23,11 @@ struct CliRequest {
     QString output;
     // set: NAME=VALUE in the order given.
     std::vector<std::pair<QString, QString>> assignments;
+    // history: which records, and --csv for a spreadsheet.
+    HistoryFilter filter;
+    bool csv = false;
+    // restore: the history record whose earlier configuration goes back.
+    qint64 recordId = 0;
 };
 
 struct ParsedArguments {

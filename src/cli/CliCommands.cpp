@@ -6,15 +6,19 @@
 #include "base/ScopeExit.h"
 #include "cli/CliReport.h"
 #include "cli/FlashProgress.h"
+#include "cli/HistoryCommand.h"
 #include "cli/ReaderAccess.h"
+#include "cli/RunHistory.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationText.h"
 #include "config/ReaderCatalogue.h"
 #include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
+#include "log/DailyLog.h"
 #include "reader/ReaderLink.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
@@ -23,11 +27,51 @@ using Command = CliRequest::Command;
 const QString Written = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
 
-int fail(CliReport& report, const Outcome& outcome) {
-    if (!outcome.details.isEmpty())
+// A write of several blocks that stopped part-way says what it left in the reader.
+bool stoppedPartWay(const WrittenBlocks& blocks) {
+    return !blocks.notWritten.empty() && blocks.written.size() + blocks.notWritten.size() > 1;
+}
+
+// Blocks, after a write, names what the write left in the reader when it stopped part-way.
+int fail(CliReport& report, const Outcome& outcome, const WrittenBlocks& blocks = {}) {
+    if (!outcome.details.isEmpty()) {
         report.message(outcome.details, QStringLiteral("Ошибка!"), true);
+        WriteBoxLogLine(QStringLiteral("Ошибка!"), outcome.details);
+    }
     report.error(outcome.text);
+    if (stoppedPartWay(blocks)) {
+        report.value(QStringLiteral("written"), QJsonArray::fromStringList(BlockKeys(blocks.written)));
+        report.value(QStringLiteral("notWritten"), QJsonArray::fromStringList(BlockKeys(blocks.notWritten)));
+        const QString text = WrittenBlocksText(blocks);
+        if (!report.json())
+            report.note(text);
+        WriteBoxLogLine(QStringLiteral("Ошибка!"), text);
+    }
     return ExitStatus::Of(outcome.kind);
+}
+
+// What the history keeps of a failure: the step's own text, the command's, what took.
+QString failureText(const Outcome& outcome, const WrittenBlocks& blocks = {}) {
+    QStringList lines;
+    for (const QString& line : {outcome.details, outcome.text})
+        if (!line.isEmpty())
+            lines << ConsoleText(line);
+    if (stoppedPartWay(blocks))
+        lines << WrittenBlocksText(blocks);
+    return lines.join(u'\n');
+}
+
+// The changes go into the day's log as they are about to be written.
+void logChanges(const CliReport& report) {
+    for (const QString& line : report.changeLines())
+        WriteLogFileLine(line);
+}
+
+// The record of a write goes in before the write's outcome is told.
+void recordWrite(ReaderAccess& reader, const Outcome& written, const WrittenBlocks& blocks,
+                 const QString& success, RunHistory& history) {
+    history.entry().setAfter(&reader.record());
+    history.commit(ExitStatus::Of(written.kind), written.ok() ? success : failureText(written, blocks));
 }
 
 QString cardFormat(const TQRReader& record) {
@@ -132,7 +176,7 @@ int read(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
 
 // Prints what the prepared configuration changes and, unless it is a dry run, writes it.
 int writePrepared(ReaderAccess& reader, const PreparedConfiguration& prepared, const CliRequest& request,
-                  const QString& success, CliReport& report) {
+                  const QString& success, CliReport& report, RunHistory& history) {
     const std::vector<const ReaderValue*> changes = ConfigurationChanges(reader.record(), prepared.record);
     for (const ReaderValue* value : changes)
         reportChange(report, *value, reader.record(), prepared.record);
@@ -145,24 +189,42 @@ int writePrepared(ReaderAccess& reader, const PreparedConfiguration& prepared, c
         report.line(QStringLiteral("Пробный запуск: в считыватель ничего не записано."));
         return ExitStatus::Success;
     }
-    const Outcome written = reader.writeConfiguration(prepared.record);
+    logChanges(report);
+    WrittenBlocks blocks;
+    const Outcome written = reader.writeConfiguration(prepared.record, blocks);
+    recordWrite(reader, written, blocks, success, history);
     if (!written.ok())
-        return fail(report, written);
+        return fail(report, written, blocks);
     report.line(success);
     return ExitStatus::Success;
 }
 
-int load(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
+int load(ReaderAccess& reader, const CliRequest& request, CliReport& report, RunHistory& history) {
     PreparedConfiguration prepared;
-    const Outcome outcome = request.command == Command::Load ? reader.prepareFile(request.file, prepared)
-                                                             : reader.prepareDefault(prepared);
+    const bool file = request.command == Command::Load;
+    if (history.wanted() && !file)
+        history.entry().setFile(reader.defaultArchive());
+    const Outcome outcome =
+        file ? reader.prepareFile(request.file, prepared) : reader.prepareDefault(prepared);
     if (!outcome.ok())
         return fail(report, outcome);
-    return writePrepared(reader, prepared, request,
-                         request.command == Command::Load ? Written : DefaultWritten, report);
+    return writePrepared(reader, prepared, request, file ? Written : DefaultWritten, report, history);
 }
 
-int set(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
+// The configuration the reader held before the record's operation goes back, as a file would.
+int restore(ReaderAccess& reader, const CliRequest& request, const HistoryRecord& record, CliReport& report,
+            RunHistory& history) {
+    report.value(QStringLiteral("record"), record.id);
+    PreparedConfiguration prepared;
+    if (const Outcome outcome = reader.prepareText(record.configBefore, prepared); !outcome.ok())
+        return fail(report, outcome);
+    return writePrepared(
+        reader, prepared, request,
+        QStringLiteral("Конфигурация до операции №%1 записана в считыватель!").arg(record.id), report,
+        history);
+}
+
+int set(ReaderAccess& reader, const CliRequest& request, CliReport& report, RunHistory& history) {
     const TQRReader& held = reader.record();
     // A value the reader does not hold would be listed and reported as written and then lost.
     for (const auto& [name, text] : request.assignments)
@@ -191,34 +253,50 @@ int set(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
         report.line(QStringLiteral("Пробный запуск: в считыватель ничего не записано."));
         return ExitStatus::Success;
     }
-    const Outcome written = reader.writeBlocks(changed, blocks);
+    logChanges(report);
+    WrittenBlocks went;
+    const Outcome written = reader.writeBlocks(changed, blocks, went);
+    const QString success = QStringLiteral("Параметры успешно записаны в считыватель!");
+    recordWrite(reader, written, went, success, history);
     if (!written.ok())
-        return fail(report, written);
-    report.line(QStringLiteral("Параметры успешно записаны в считыватель!"));
+        return fail(report, written, went);
+    report.line(success);
     return ExitStatus::Success;
 }
 
 int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
-          CliReport& report) {
+          CliReport& report, RunHistory& history) {
     const QString image = QDir::toNativeSeparators(QFileInfo(request.file).absoluteFilePath());
     FlashProgress progress(report, environment.sleep, environment.interrupted);
     Outcome makerMark;
-    const Outcome flashed = reader.flash(image, progress, makerMark);
+    Outcome flashed = reader.flash(image, progress, makerMark);
     progress.finish();
-    if (!flashed.ok())
+    if (!flashed.ok()) {
+        // The reader has no firmware of its own now: only another update brings it back. An
+        // interrupted update says so itself.
+        if (progress.erased() && flashed.kind != FailureKind::Cancelled &&
+            ExitStatus::Of(flashed.kind) == ExitStatus::OperationFailed)
+            flashed.text += QStringLiteral("\rСчитыватель ждёт в режиме обновления (загрузчике). Чтобы "
+                                           "завершить обновление, запустите kavroqr-cli flash ещё раз.");
+        history.commit(ExitStatus::Of(flashed.kind), failureText(flashed));
         return fail(report, flashed);
+    }
+    const QString success = QStringLiteral("Прошивка считывателя успешно обновлена!");
+    const int status = ExitStatus::Of(makerMark.kind);
+    history.entry().setFirmwareAfter(reader.flashedFirmware());
+    history.commit(status, makerMark.ok() ? success : success + u'\n' + makerMark.text);
     // A reader without its maker mark is not admitted at the next connect: the run failed.
     if (!makerMark.ok())
         report.message(makerMark.text, QStringLiteral("Ошибка!"), true);
-    report.line(QStringLiteral("Прошивка считывателя успешно обновлена!"));
+    report.line(success);
     if (!makerMark.ok())
         report.error(makerMark.text);
-    return ExitStatus::Of(makerMark.kind);
+    return status;
 }
 
 // Checks that cost nothing on the reader come first: a file that cannot be used is refused
-// before the link opens.
-Outcome checkInput(const CliRequest& request) {
+// before the link opens, and so is a history record without a configuration to restore.
+Outcome checkInput(const CliRequest& request, std::optional<HistoryRecord>& record) {
     if (request.command == Command::Load) {
         // Whether a file imports does not depend on the record it lands on.
         ConfigurationPlan plan;
@@ -233,38 +311,70 @@ Outcome checkInput(const CliRequest& request) {
             return Outcome::Error(FailureKind::Input, e.message());
         }
     }
+    if (request.command == Command::Restore)
+        return RestorableRecord(request.recordId, record);
     return Outcome::Success();
+}
+
+int runOnReader(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
+                const std::optional<HistoryRecord>& restored, CliReport& report, RunHistory& history) {
+    if (request.command == Command::Flash)
+        return flash(reader, request, environment, report, history);
+
+    const Outcome connected = reader.connect();
+    if (!connected.ok())
+        return fail(report, connected);
+    if (history.wanted())
+        history.entry().setBefore(&reader.record());
+    // The link closes on every way out, an error included; the history learns what the reader
+    // holds then.
+    ScopeExit disconnect([&reader, &history] {
+        if (history.wanted())
+            history.entry().setAfter(&reader.record());
+        reader.disconnect();
+    });
+
+    switch (request.command) {
+    case Command::Info:
+    case Command::Read:
+        // The connect is the operation on the reader; it went through.
+        history.entry().setAfter(&reader.record());
+        history.commit(ExitStatus::Success, QString());
+        return request.command == Command::Info ? info(reader, report) : read(reader, request, report);
+    case Command::Load:
+    case Command::Default:
+        return load(reader, request, report, history);
+    case Command::Set:
+        return set(reader, request, report, history);
+    case Command::Restore:
+        return restore(reader, request, *restored, report, history);
+    case Command::Help:
+    case Command::Flash:
+    case Command::History:
+        break;
+    }
+    return ExitStatus::Success;
 }
 } // namespace
 
 int RunCommand(const CliRequest& request, const CliEnvironment& environment, CliReport& report) {
-    const Outcome input = checkInput(request);
+    if (request.command == Command::History)
+        return ListHistory(request, report);
+    std::optional<HistoryRecord> restored;
+    const Outcome input = checkInput(request, restored);
     if (!input.ok())
         return fail(report, input);
 
+    RunHistory history(request, report);
     const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink(), request.verify);
-    if (request.command == Command::Flash)
-        return flash(*reader, request, environment, report);
-
-    const Outcome connected = reader->connect();
-    if (!connected.ok())
-        return fail(report, connected);
-    // The link closes on every way out, an error included.
-    ScopeExit disconnect([&reader] { reader->disconnect(); });
-
-    switch (request.command) {
-    case Command::Info:
-        return info(*reader, report);
-    case Command::Read:
-        return read(*reader, request, report);
-    case Command::Load:
-    case Command::Default:
-        return load(*reader, request, report);
-    case Command::Set:
-        return set(*reader, request, report);
-    case Command::Help:
-    case Command::Flash:
-        break;
+    int status = ExitStatus::Unexpected;
+    try {
+        status = runOnReader(*reader, request, environment, restored, report, history);
+    } catch (const std::exception& e) {
+        history.commit(ExitStatus::Unexpected, ErrorText(e));
+        throw;
     }
-    return ExitStatus::Success;
+    // A run that ended before its command recorded it (no reader, an unusable default archive).
+    history.commit(status, report.errorText());
+    return status;
 }

@@ -4,8 +4,11 @@
 #include "cli/FlashProgress.h"
 #include "cli/ReaderAccess.h"
 #include "context/ConfigurationPlan.h"
+#include "context/FirmwareAfterUpdate.h"
 #include "context/ReaderContext.h"
 #include "reader/ReaderLink.h"
+
+#include <algorithm>
 
 namespace {
 // A failed write: the command's text, the block's own as its details. A write the reader took
@@ -42,8 +45,19 @@ public:
         return planned;
     }
 
+    Outcome prepareText(const QString& text, PreparedConfiguration& prepared) override {
+        ConfigurationPlan plan;
+        if (!PlanConfigurationText(record(), text, plan))
+            return Outcome::Error(FailureKind::Input,
+                                  QStringLiteral("Конфигурацию из журнала операций не удалось прочитать!"));
+        prepared = {plan.proposed, plan.leftOut};
+        return Outcome::Success();
+    }
+
+    QString defaultArchive() const override { return context_.DefConfDir() + record().DefaultConfFileName(); }
+
     Outcome prepareDefault(PreparedConfiguration& prepared) override {
-        const QString archive = context_.DefConfDir() + record().DefaultConfFileName();
+        const QString archive = defaultArchive();
         QString text;
         Outcome read = ReadFactoryDefault(context_, text);
         // The window's menu entry is simply disabled then; here the run must say why.
@@ -62,32 +76,53 @@ public:
         return Outcome::Success();
     }
 
-    Outcome writeConfiguration(const TQRReader& prepared) override {
-        const Outcome written = context_.Write(BlockGroup::All, prepared);
+    Outcome writeConfiguration(const TQRReader& prepared, WrittenBlocks& blocks) override {
+        const Outcome written = context_.Write(BlockGroup::All, prepared, &blocks);
         return written ? written : failedWrite(written, ConfigurationImportFailed + u'!');
     }
 
-    Outcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks) override {
+    Outcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks,
+                        WrittenBlocks& went) override {
+        // One write per block: each block is a group of its own.
+        Outcome outcome = Outcome::Success();
+        went = {};
+        std::vector<BlockGroup>& taken = went.written;
+        for (BlockGroup block : blocks) {
+            WrittenBlocks one;
+            const Outcome written = context_.Write(block, changed, &one);
+            taken.insert(taken.end(), one.written.begin(), one.written.end());
+            if (!written) {
+                outcome = failedWrite(written,
+                                      QStringLiteral("Во время записи параметров в считыватель произошла "
+                                                     "ошибка!\rПроверьте подключение и повторите попытку."));
+                break;
+            }
+        }
         for (BlockGroup block : blocks)
-            if (const Outcome written = context_.Write(block, changed); !written)
-                return failedWrite(written,
-                                   QStringLiteral("Во время записи параметров в считыватель произошла "
-                                                  "ошибка!\rПроверьте подключение и повторите попытку."));
-        return Outcome::Success();
+            if (std::find(taken.begin(), taken.end(), block) == taken.end())
+                went.notWritten.push_back(block);
+        return outcome;
     }
 
     Outcome flash(const QString& imageFile, FirmwareUpdateHost& host, Outcome& makerMark) override {
+        flashedFirmware_.clear();
         // The reader has left its application, whatever the outcome.
         ScopeExit disconnect([this] { context_.Disconnect(); });
         try {
-            return context_.Flash(context_.BeginOperation(), imageFile, host, makerMark);
+            const Outcome flashed = context_.Flash(context_.BeginOperation(), imageFile, host, makerMark);
+            if (flashed)
+                flashedFirmware_ = FirmwareNameAfterUpdate(context_);
+            return flashed;
         } catch (const FlashInterrupted& interrupted) {
             return Outcome::Error(FailureKind::Cancelled, interrupted.text());
         }
     }
 
+    QString flashedFirmware() const override { return flashedFirmware_; }
+
 private:
     ReaderContext context_;
+    QString flashedFirmware_;
 };
 } // namespace
 

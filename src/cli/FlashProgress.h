@@ -38,6 +38,9 @@ public:
 
     // The bar line ends, so that what follows starts on a line of its own.
     void finish();
+    // The erase has gone to the reader: from here on it waits in its bootloader until an update
+    // goes through.
+    bool erased() const { return eraseSent_; }
 
     // "[#####.....]  45%  осталось 0:12" for a bar Width characters wide.
     static QString barText(int percent, qint64 remainingMs, int width = 30);

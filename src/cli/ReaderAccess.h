@@ -3,6 +3,7 @@
 #include "base/Outcome.h"
 #include "config/QRReader.h"
 #include "config/ReaderCatalogue.h"
+#include "context/WrittenBlocks.h"
 
 #include <QString>
 #include <memory>
@@ -39,14 +40,23 @@ public:
     virtual Outcome prepareFile(const QString& fileName, PreparedConfiguration& prepared) = 0;
     // The same for the factory default of the reader's card family.
     virtual Outcome prepareDefault(PreparedConfiguration& prepared) = 0;
+    // The same for a configuration text (one the history kept).
+    virtual Outcome prepareText(const QString& text, PreparedConfiguration& prepared) = 0;
+    // The default archive of the reader's card family.
+    virtual QString defaultArchive() const = 0;
     // Writes a prepared configuration with the combined write of the whole record; the main
-    // record follows a successful write.
-    virtual Outcome writeConfiguration(const TQRReader& prepared) = 0;
-    // Writes the given blocks of Changed, in block order, stopping at the first failure.
-    virtual Outcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks) = 0;
+    // record follows a successful write. Blocks learns which blocks the reader took and which it
+    // did not get, whatever the outcome.
+    virtual Outcome writeConfiguration(const TQRReader& prepared, WrittenBlocks& blocks) = 0;
+    // Writes the given blocks of Changed, in block order, stopping at the first failure; Went as
+    // for writeConfiguration.
+    virtual Outcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks,
+                                WrittenBlocks& went) = 0;
     // The firmware procedure, then the maker mark (reported in MakerMark), as the service page
     // does. Ctrl+C ends it as a cancelled operation that says where the reader was left.
     virtual Outcome flash(const QString& imageFile, FirmwareUpdateHost& host, Outcome& makerMark) = 0;
+    // The firmware name the reader reported after a successful flash; empty otherwise.
+    virtual QString flashedFirmware() const = 0;
 };
 
 // The reader operations on the given link; verifyWrites reads every configuration write back.

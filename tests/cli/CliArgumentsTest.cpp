@@ -60,9 +60,13 @@ TEST(CliArguments, SetKeepsItsAssignmentsInOrderWithTheirCase) {
 // The write commands read their writes back unless told not to.
 TEST(CliArguments, NoVerifyTurnsTheReadBackOffForTheWriteCommands) {
     const std::pair<const char*, bool> cases[] = {
-        {"load a.conf", true},          {"load a.conf --no-verify", false},
-        {"default --NO-VERIFY", false}, {"set Baud=1 --no-verify", false},
+        {"load a.conf", true},
+        {"load a.conf --no-verify", false},
+        {"default --NO-VERIFY", false},
+        {"set Baud=1 --no-verify", false},
         {"set Baud=1", true},
+        {"restore 3", true},
+        {"restore 3 --no-verify", false},
     };
     for (const auto& [line, verify] : cases) {
         SCOPED_TRACE(line);
@@ -100,6 +104,16 @@ TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
         {"set Baud", "Baud"},
         {"set =5", "=5"},
         {"set Baud=1 baud=2", "дважды"},
+        {"info --failed", "--failed"},
+        {"load a.conf --model VE", "--model"},
+        {"history --csv --json", "--csv"},
+        {"history --since", "--since"},
+        {"history --since 13.12.2026", "13.12.2026"},
+        {"history extra", "extra"},
+        {"restore", "restore"},
+        {"restore 3 4", "restore"},
+        {"restore x", "x"},
+        {"restore 0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -107,4 +121,25 @@ TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
         EXPECT_TRUE(parsed.usageError.contains(QString::fromUtf8(c.mentions)))
             << parsed.usageError.toStdString();
     }
+}
+
+TEST(CliArguments, HistoryAndRestoreTakeTheirOptions) {
+    const ParsedArguments listed =
+        ParseCliArguments(split("History --SINCE 2026-12-01 --model VKE --operation load --failed --csv"));
+    ASSERT_EQ(listed.usageError, "");
+    EXPECT_EQ(listed.request.command, Command::History);
+    EXPECT_EQ(listed.request.filter.since, QDate(2026, 12, 1).startOfDay())
+        << "the day from its local midnight";
+    EXPECT_EQ(listed.request.filter.model, "VKE");
+    EXPECT_EQ(listed.request.filter.operation, "load");
+    EXPECT_TRUE(listed.request.filter.failedOnly);
+    EXPECT_TRUE(listed.request.csv);
+    EXPECT_EQ(ParseCliArguments(split("history --since 2026-12-01T10:30:00Z")).request.filter.since,
+              QDateTime(QDate(2026, 12, 1), QTime(10, 30), Qt::UTC));
+
+    const ParsedArguments restore = ParseCliArguments(split("restore 12 --dry-run --json"));
+    ASSERT_EQ(restore.usageError, "");
+    EXPECT_EQ(restore.request.command, Command::Restore);
+    EXPECT_EQ(restore.request.recordId, 12);
+    EXPECT_TRUE(restore.request.dryRun);
 }

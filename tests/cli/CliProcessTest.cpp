@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -126,6 +127,39 @@ TEST_F(CliProcess, JsonIsOneObjectOnStandardOutput) {
     EXPECT_EQ(object.value("status").toInt(), ExitStatus::NoReader);
     EXPECT_EQ(object.value("result").toString(), "failed");
     EXPECT_TRUE(object.value("error").toString().startsWith("Невозможно подключиться к считывателю!"));
+}
+
+// A record is committed before the success is told: a process killed the moment its success
+// line appears has left its record, and the history opens whole afterwards. The history is
+// listed while another copy holds the reader.
+TEST_F(CliProcess, ARecordSurvivesAKillRightAfterTheSuccess) {
+    for (const char* baud : {"Baud=9600", "Baud=19200", "Baud=57600"}) {
+        QProcess process;
+        start(process, {"set", baud});
+        QByteArray out;
+        while (!out.contains("Параметры успешно записаны в считыватель!")) {
+            ASSERT_TRUE(process.waitForReadyRead(20000) || process.bytesAvailable() > 0) << out.toStdString();
+            out += process.readAllStandardOutput();
+        }
+        process.kill();
+        process.waitForFinished(20000);
+    }
+    QProcess holder;
+    start(holder, {"flash", SampleImage}, "nounplug");
+    while (!holder.readAllStandardOutput().contains("Отключите считыватель"))
+        ASSERT_TRUE(holder.waitForReadyRead(20000));
+
+    const Ended listed = run({"history", "--json", "--operation", "set"});
+    ::kill(pid_t(holder.processId()), SIGINT);
+    holder.waitForFinished(20000);
+    ASSERT_EQ(listed.status, ExitStatus::Success) << listed.err.toStdString();
+    const QJsonArray records = QJsonDocument::fromJson(listed.out).object().value("records").toArray();
+    ASSERT_EQ(records.size(), 3);
+    for (const QJsonValue& record : records)
+        EXPECT_EQ(record.toObject().value("result").toString(), "ok");
+    EXPECT_EQ(records.last().toObject().value("changes").toArray().first().toObject().value("new").toInt(),
+              1);
+    EXPECT_TRUE(QFile::exists(folder.filePath("Logs/history.sqlite")));
 }
 
 // While one copy flashes (its reader never leaves the application, so it waits), a second copy

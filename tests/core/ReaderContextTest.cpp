@@ -1,10 +1,11 @@
 #include "context/ReaderContext.h"
 #include "config/ConfigurationFile.h"
 #include "context/ConfigurationPlan.h"
+#include "context/WrittenBlocks.h"
 #include "firmware/FirmwareUpdate.h"
 #include "log/DailyLog.h"
-#include "support/ContextProbe.h"
 #include "reader/ReaderLink.h"
+#include "support/ContextProbe.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -257,4 +258,66 @@ TEST_F(ReaderContextTest, AFlashOfAnUnreadableImageLeavesTheReaderUntouched) {
     EXPECT_TRUE(reader().frames.empty());
     EXPECT_TRUE(reader().bootCalls.empty());
     EXPECT_FALSE(context.OperationRunning());
+}
+
+// A write of several blocks that stops at one tells which blocks the reader took and which it
+// did not get, and the main record follows exactly the blocks taken.
+TEST_F(ReaderContextTest, AStoppedWriteNamesTheBlocksItLeftAndTheRecordFollowsThem) {
+    using B = BlockGroup;
+    struct Case {
+        Group group;
+        const char* faults;
+        std::vector<B> written;
+        std::vector<B> notWritten;
+    };
+    const Case cases[] = {
+        {Group::All, "130r=-5", {B::Device, B::Wiegand}, {B::QR, B::Card}},
+        {Group::All, "131w=-5", {}, {B::Device, B::Wiegand, B::QR, B::Card}},
+        {Group::All, "128w=-5", {B::Device, B::Wiegand, B::QR}, {B::Card}},
+        {Group::All, "", {B::Device, B::Wiegand, B::QR, B::Card}, {}},
+        {Group::Simple, "128w=-5", {B::Wiegand}, {B::Card, B::Device}},
+        {Group::Wiegand, "129w=-5", {}, {B::Wiegand}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        reader().reset();
+        ASSERT_TRUE(context.Connect());
+        const TQRReader before = *context.QRReader();
+        TQRReader values = before;
+        values.FRSAddress = before.FRSAddress + 1;                               // device
+        values.FWiegandFormat = 34;                                              // connection
+        values.FQRRepeatSwipeTime = std::uint8_t(before.FQRRepeatSwipeTime + 1); // QR
+        values.FContentLength = std::uint8_t(before.FContentLength + 1);         // card
+        ASSERT_TRUE(reader().applyFaults(QString::fromLatin1(c.faults)));
+        WrittenBlocks blocks;
+        const Outcome written = context.Write(c.group, values, &blocks);
+        EXPECT_EQ(bool(written), c.notWritten.empty());
+        EXPECT_EQ(blocks.written, c.written);
+        EXPECT_EQ(blocks.notWritten, c.notWritten);
+
+        const TQRReader& main = *context.QRReader();
+        const auto took = [&blocks](B block) {
+            return std::find(blocks.written.begin(), blocks.written.end(), block) != blocks.written.end();
+        };
+        if (c.group == Group::All) {
+            EXPECT_EQ(main.FRSAddress, took(B::Device) ? values.FRSAddress : before.FRSAddress);
+            EXPECT_EQ(main.FQRRepeatSwipeTime,
+                      took(B::QR) ? values.FQRRepeatSwipeTime : before.FQRRepeatSwipeTime);
+        }
+        EXPECT_EQ(main.FWiegandFormat, took(B::Wiegand) ? values.FWiegandFormat : before.FWiegandFormat);
+        EXPECT_EQ(main.FContentLength, took(B::Card) ? values.FContentLength : before.FContentLength);
+        context.Disconnect();
+    }
+}
+
+TEST(WrittenBlocksText, SaysWhatTookAndWhatDidNot) {
+    using B = BlockGroup;
+    EXPECT_EQ(WrittenBlocksText({{B::Device, B::Wiegand}, {B::QR, B::Card}}),
+              "Записаны в считыватель: параметры устройства, параметры подключения.\n"
+              "Не записаны: параметры QR-кода, параметры карт.");
+    EXPECT_EQ(WrittenBlocksText({{}, {B::Wiegand, B::Card, B::Device}}),
+              "В считыватель ничего не записано.\n"
+              "Не записаны: параметры подключения, параметры карт, параметры устройства.");
+    EXPECT_EQ(BlockKeys({B::Device, B::Wiegand, B::QR, B::Card}),
+              QStringList({"Device", "Connection", "QR", "Card"}));
 }

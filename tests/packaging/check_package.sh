@@ -26,6 +26,8 @@ done
 
 [ "$(dpkg-deb -f "$deb" Package)" = kavroqr ] || fail "package name"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "Qt Widgets not among the dependencies"
+# The history's SQLite driver is a plugin, which no library dependency brings.
+dpkg-deb -f "$deb" Depends | grep -q libqt6sql6-sqlite || fail "the SQLite driver not among the dependencies"
 for path in /usr/share/doc/kavroqr/copyright /usr/share/doc/kavroqr/changelog.gz \
     /usr/share/man/man1/KavroQR.1.gz /usr/share/man/man1/kavroqr-cli.1.gz /usr/share/lintian/overrides/kavroqr; do
     grep -qx "$path" "$work/list" || fail "$path missing from the package"
@@ -74,6 +76,8 @@ export KAVROQR_LINK_LIBRARY="$program/virtual-reader/libQrlib.so"
 grep -q '"link":"виртуальный считыватель"' "$work/info.json" || fail "info does not name the virtual reader"
 "$program/kavroqr-cli-package-check" default >"$work/default.out" 2>&1 || { cat "$work/default.out"; fail "default from the package"; }
 grep -q 'Конфигурация по умолчанию успешно записана в считыватель!' "$work/default.out" || fail "default not written"
+"$program/kavroqr-cli-package-check" history --operation default >"$work/history.out" 2>&1 || { cat "$work/history.out"; fail "history from the package"; }
+grep -q '  default  ' "$work/history.out" || fail "the default is not in the history"
 
 # The window from the unpacked tree, unattended on the same reader, under a name of its own.
 cp "$program/KavroQR" "$program/KavroQR-package-check"

@@ -4,6 +4,7 @@
 #include "base/AppPaths.h"
 #include "base/ScopeExit.h"
 #include "context/WriteVerification.h"
+#include "context/WrittenBlocks.h"
 #include "dialogs/Dialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "log/DailyLog.h"
@@ -169,10 +170,20 @@ Outcome ReaderContext::Read(BlockGroup group) {
     return readInto(group, *record_);
 }
 
-Outcome ReaderContext::Write(BlockGroup group, const TQRReader& values) {
+Outcome ReaderContext::Write(BlockGroup group, const TQRReader& values, WrittenBlocks* blocks) {
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
+    using B = BlockGroup;
+    // The blocks each write sends, in the order it sends them.
+    static const std::map<BlockGroup, std::vector<BlockGroup>> Sends = {
+        {B::Simple, {B::Wiegand, B::Card, B::Device}},
+        {B::Device, {B::Device}},
+        {B::Wiegand, {B::Wiegand}},
+        {B::QR, {B::QR}},
+        {B::Card, {B::Card}},
+        {B::All, {B::Device, B::Wiegand, B::QR, B::Card}},
+    };
     using Write = Outcome (BlockOperations::*)(TQRReader*, TQRReader*);
     using S = BlockOperations;
     static const std::map<BlockGroup, Write> Writes = {
@@ -181,6 +192,12 @@ Outcome ReaderContext::Write(BlockGroup group, const TQRReader& values) {
         {BlockGroup::Card, &S::WriteCardParams},           {BlockGroup::All, &S::WriteAllParams},
     };
     TQRReader sent = values;
+    session_.ForgetWrittenBlocks();
+    // Whatever ends the write, an error raised included, the blocks that went are told.
+    ScopeExit tell([&] {
+        if (blocks)
+            *blocks = WrittenBlocks::Of(Sends.at(group), session_.WrittenBlocks());
+    });
     if (!verifyWrites_)
         return (blocks_.*Writes.at(group))(&sent, record_.get());
     // The values as sent, over what the reader was known to hold.
@@ -204,6 +221,11 @@ Outcome ReaderContext::ReadFirmwareName(QString& name) {
     if (record_)
         record_->SetFirmwareVersion(name);
     return Outcome::Success();
+}
+
+bool ReaderContext::ReopenLink() {
+    session_.OpenReaderLink();
+    return session_.Connected();
 }
 
 Outcome ReaderContext::Flash(Operation operation, const QString& fileName, FirmwareUpdateHost& host,

@@ -3,8 +3,8 @@
 #include "access/ModeView.h"
 #include "base/Outcome.h"
 #include "config/QRReader.h"
-#include "reader/BlockOperations.h"
 #include "config/ReaderCatalogue.h"
+#include "reader/BlockOperations.h"
 #include "reader/ReaderSession.h"
 
 #include <QString>
@@ -12,6 +12,7 @@
 
 class FirmwareUpdateHost;
 class ReaderLink;
+struct WrittenBlocks;
 
 // The one owner of the reader's state: the link and its session, the main record, the mode and
 // the operation in progress. One cable, one reader: an
@@ -72,14 +73,18 @@ public:
     // Writes the group's values from the record given (a group's write sends its blocks and
     // nothing else); on success the main record takes what
     // the reader now holds. A failed write leaves the main record as it was for the blocks the
-    // reader refused. With verification on, a successful write is read back and every value it
-    // sent compared; the main record then takes what was read back.
-    Outcome Write(BlockGroup group, const TQRReader& values);
+    // reader refused. Blocks, when given, learns which of the group's blocks the reader took. With
+    // verification on, a successful write is read back and every value it sent compared; the main
+    // record then takes what was read back.
+    Outcome Write(BlockGroup group, const TQRReader& values, WrittenBlocks* blocks = nullptr);
     // Off unless asked for: the command line asks by default, the window when its INI file does.
     void SetWriteVerification(bool on) { verifyWrites_ = on; }
     bool WriteVerification() const { return verifyWrites_; }
     // The firmware name the reader reports now; the main record follows when there is one.
     Outcome ReadFirmwareName(QString& name);
+    // Opens the link anew, as the reader's new application answers only then after an update;
+    // false when it does not open. The caller disconnects afterwards, as after every update.
+    bool ReopenLink();
 
     // Flashes the image, then writes the maker mark that keeps the reader admissible; makerMark
     // reports that write after a successful update. The caller begins the operation and hands

@@ -10,6 +10,10 @@ void ShowError(const QString& text, const QString& title, const QString& details
     Dialogs::current().message(text, title, MsgStyle::Error, details);
 }
 
+void ShowWarning(const QString& text, const QString& title) {
+    Dialogs::current().message(text, title, MsgStyle::Warning);
+}
+
 int AskUser(const QString& text, const QString& title, int style, const QString& details) {
     return Dialogs::current().message(text, title, style, details) == MsgResult::Yes ? MsgResult::Yes
                                                                                      : MsgResult::No;

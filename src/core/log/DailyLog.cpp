@@ -4,6 +4,8 @@
 #include "base/AppPaths.h"
 #include "base/Files.h"
 
+#include <exception>
+
 QByteArray EncodeLogText(const QString& text) {
 #ifdef Q_OS_WIN
     return AnsiCodePage::encode(text);
@@ -68,5 +70,15 @@ bool AppendLogFileLine(const QString& line, const QDate& day) {
         return AppendLine(AppPaths::logDir() + DailyLogFileName(day), EncodeLogText(line));
     } catch (const EInOutError& e) {
         throw ELogFileError(e.message());
+    }
+}
+
+void WriteBoxLogLine(const QString& title, const QString& text) {
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    try {
+        WriteLogFileLine(u'[' + title + QStringLiteral("] ") + line);
+    } catch (const std::exception&) {
+        // Told already where the user looks.
     }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // Command codes of the reader protocol.
 namespace CommandCode {
@@ -64,7 +65,14 @@ public:
     // with nothing to say.
     Outcome QueryFirmwareVersion(QString& version);
 
+    // The command codes of the block writes the reader took since the last forget, in order, so
+    // that a combined write that stops part-way can tell what it left in the reader.
+    const std::vector<std::uint8_t>& WrittenBlocks() const { return written_; }
+    void ForgetWrittenBlocks() { written_.clear(); }
+    void NoteWrittenBlock(std::uint8_t code) { written_.push_back(code); }
+
 private:
     ReaderLink& link_;
     bool connected_ = false;
+    std::vector<std::uint8_t> written_;
 };

@@ -5,9 +5,11 @@
 #include "config/ConfigurationFile.h"
 #include "context/ConfigurationPlan.h"
 #include "context/ReaderContext.h"
+#include "context/WrittenBlocks.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
+#include "history/WindowHistory.h"
 #include "seams/Guarded.h"
 #include "widgets/BusyCursor.h"
 
@@ -36,6 +38,10 @@ TConfigFilesController::TConfigFilesController(ReaderContext& context, TPagesCon
 
 TConfigFilesController::~TConfigFilesController() = default;
 
+QMenu* TConfigFilesController::loadMenu() const {
+    return view_ ? view_->pmReadConf : nullptr;
+}
+
 void TConfigFilesController::buildView() {
     TParameterPages& pages = pages_.view();
     view_ = std::make_unique<TConfigFilesView>(*pages.defaultConfRow, *pages.confFilesRow);
@@ -48,6 +54,19 @@ void TConfigFilesController::buildView() {
     connect(view_->miLoadDefaultConf, &QAction::triggered, this,
             Guarded([this] { miLoadDefaultConfClick(); }));
     connect(view_->pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
+}
+
+TConfigFilesController::RecordedWrite TConfigFilesController::writeRecorded(WindowHistory& history,
+                                                                            const TQRReader& proposed,
+                                                                            const QString& success,
+                                                                            const QString& failure) {
+    history.setChanges(proposed);
+    WrittenBlocks blocks;
+    const Outcome written = context_.Write(BlockGroup::All, proposed, &blocks);
+    const QString details = written ? QString() : WrittenBlocksText(blocks);
+    history.commit(written, context_.QRReader(),
+                   written ? success : MessageLines({written.text, failure, details}));
+    return {written, details};
 }
 
 void TConfigFilesController::bntSaveConfIntoFileClick() {
@@ -94,14 +113,39 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
     ConfigurationPlan plan;
     if (const Outcome planned = PlanConfigurationFile(context_, FileName, plan); !Reported(planned))
         return planned;
+    WindowHistory history(HistoryOperation::Load, context_.QRReader());
+    history.entry().setFile(FileName);
+    return writePlan(plan, history);
+}
 
+Outcome TConfigFilesController::RestoreConfiguration(const HistoryRecord& record) {
+    if (!context_.QRReader())
+        return Outcome::Quiet(FailureKind::NoReader);
+    if (context_.OperationRunning())
+        return Outcome::Quiet(FailureKind::Busy);
+    ConfigurationPlan plan;
+    if (record.configBefore.isEmpty() ||
+        !PlanConfigurationText(*context_.QRReader(), record.configBefore, plan)) {
+        ShowError(QStringLiteral("В записи №%1 журнала операций нет конфигурации считывателя до операции!")
+                      .arg(record.id),
+                  QStringLiteral("Ошибка!"));
+        return Outcome::Quiet(FailureKind::Input);
+    }
+    WindowHistory history(HistoryOperation::Restore, context_.QRReader());
+    return writePlan(plan, history);
+}
+
+// The load's questions and write, for a file and for a configuration the history kept alike.
+Outcome TConfigFilesController::writePlan(const ConfigurationPlan& plan, WindowHistory& history) {
     if (plan.identical) {
         if (AskUser(QStringLiteral("Конфигурация в файле и в считываетеле идентичны! Перезаписать "
                                    "конфигурацию в считывателе?"),
                     ToolTitle, MsgStyle::AskQuestion) != MsgResult::Yes)
             return Outcome::Success();
-        if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
-            ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
+        const auto [written, details] =
+            writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed + u'!');
+        if (!Reported(written)) {
+            ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"), details);
             return written;
         }
         ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
@@ -113,8 +157,10 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
                 PlanDetails(*context_.QRReader(), plan)) == MsgResult::Yes) {
-        if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
-            ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"));
+        const auto [written, details] =
+            writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed);
+        if (!Reported(written)) {
+            ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"), details);
             return written;
         }
         pages_.FillControlsFromReader(BlockGroup::All, true);
@@ -147,8 +193,12 @@ Outcome TConfigFilesController::miLoadDefaultConfClick() {
     }
     // What the default changed, told once it is in the reader.
     const QString changes = PlanDetails(*record, plan);
-    if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
-        ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
+    WindowHistory history(HistoryOperation::Default, record);
+    history.entry().setFile(context_.DefConfDir() + record->DefaultConfFileName());
+    const auto [written, details] =
+        writeRecorded(history, plan.proposed, DefaultWritten, ConfigurationImportFailed + u'!');
+    if (!Reported(written)) {
+        ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"), details);
         return written;
     }
     pages_.FillControlsFromReader(BlockGroup::All, true);
@@ -173,10 +223,14 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         return;
 
     BusyCursor busy;
-    if (!context_.Read(BlockGroup::Simple)) {
+    const QString archive = context_.DefConfDir() + context_.QRReader()->DefaultConfFileName();
+    if (const Outcome read = context_.Read(BlockGroup::Simple); !read) {
+        const QString failure = QStringLiteral("Проверьте подключение считывателя и повторите попытку!");
+        WindowHistory history(HistoryOperation::Default, context_.QRReader());
+        history.entry().setFile(archive);
+        history.commit(read, context_.QRReader(), MessageLines({read.text, failure}));
         busy.restore();
-        ShowError(QStringLiteral("Проверьте подключение считывателя и повторите попытку!"),
-                  QStringLiteral("Ошибка!"));
+        ShowError(failure, QStringLiteral("Ошибка!"));
         return;
     }
     ConfigurationPlan plan;
@@ -186,7 +240,12 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         return;
     }
     const QString changes = PlanDetails(*context_.QRReader(), plan);
-    const Outcome written = context_.Write(BlockGroup::All, plan.proposed);
+    WindowHistory history(HistoryOperation::Default, context_.QRReader());
+    history.entry().setFile(archive);
+    const QString failure =
+        QStringLiteral("В процессе записи конфигурации произошла ошибка!\rПроверьте подключение "
+                       "считывателя и повторите попытку.");
+    const auto [written, details] = writeRecorded(history, plan.proposed, DefaultWritten, failure);
     if (written)
         pages_.FillControlsFromReader(BlockGroup::All, true);
     busy.restore();
@@ -195,9 +254,7 @@ void TConfigFilesController::btSaveDefaultConfClick() {
     else if (written.kind == FailureKind::Verification)
         Reported(written);
     else
-        ShowError(QStringLiteral("В процессе записи конфигурации произошла ошибка!\rПроверьте подключение "
-                                 "считывателя и повторите попытку."),
-                  QStringLiteral("Ошибка!"));
+        ShowError(failure, QStringLiteral("Ошибка!"), details);
 }
 
 void TConfigFilesController::pmReadConfPopup() {

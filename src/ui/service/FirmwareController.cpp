@@ -4,15 +4,17 @@
 #include "base/Files.h"
 #include "base/ReaderText.h"
 #include "base/ScopeExit.h"
+#include "context/FirmwareAfterUpdate.h"
 #include "context/ReaderContext.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/ShortPath.h"
+#include "history/WindowHistory.h"
+#include "log/DailyLog.h"
 #include "seams/Guarded.h"
 #include "seams/WindowShell.h"
-#include "log/DailyLog.h"
 #include "service/PageUpdateHost.h"
 #include "widgets/BusyCursor.h"
 
@@ -207,10 +209,19 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
 
     waitCancelRequested_ = false;
     PageUpdateHost host(page, Sleep, waitCancelRequested_);
+    WindowHistory history(HistoryOperation::Flash, wasConnected ? context_.QRReader() : nullptr);
+    history.entry().setFile(fileName);
     Outcome makerMark;
     const Outcome flashed = context_.Flash(std::move(operation), fileName, host, makerMark);
     if (flashed.kind == FailureKind::Busy)
         return flashed;
+    const QString success = QStringLiteral("Прошивка считывателя успешно обновлена!");
+    if (flashed) {
+        history.entry().setFirmwareAfter(FirmwareNameAfterUpdate(context_));
+        history.commit(makerMark, nullptr, MessageLines({success, makerMark.text}));
+    } else {
+        history.commit(flashed, nullptr);
+    }
     if (flashed.kind == FailureKind::Reader)
         logWhatToDoNext(host.waitOver());
     // The whole log stands behind the boxes that follow.
@@ -218,7 +229,7 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
     if (flashed) {
         // Keeps the freshly flashed reader admissible; its own boxes report a failure.
         Reported(makerMark);
-        ShowInfo(QStringLiteral("Прошивка считывателя успешно обновлена!"), QStringLiteral("Информация"));
+        ShowInfo(success, QStringLiteral("Информация"));
         shell_.SetDisconnectedState();
         return makerMark;
     }

@@ -7,6 +7,7 @@
 #include "context/WriteVerification.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
+#include "history/HistoryController.h"
 #include "maintenance/VersionInfo.h"
 #include "modes/ModesController.h"
 #include "pages/PagesController.h"
@@ -128,6 +129,7 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     unattended_ = std::make_unique<TUnattendedRunController>(
         reader, *this, TUnattendedRunController::Actions{*connect_, *configFiles_, *firmware_}, this);
     about_ = std::make_unique<TAboutController>(reader, *this);
+    history_ = std::make_unique<THistoryController>(reader, *pages_, *configFiles_, this);
 
     // A page's controls are built as it first comes to front, unless a feature needed them sooner.
     for (const PageFrame* frame : {&config, &device, &wiegand, &card})

@@ -16,6 +16,7 @@ class TAboutController;
 class TConfigFilesController;
 class TConnectController;
 class TFirmwareController;
+class THistoryController;
 class TModesController;
 class TPagesController;
 class TQRReader;
@@ -46,6 +47,7 @@ public:
     TModesController& modes() { return *modes_; }
     TUnattendedRunController& unattendedRun() { return *unattended_; }
     TAboutController& about() { return *about_; }
+    THistoryController& history() { return *history_; }
 
     // Pages and bottom bar.
     QTabWidget* PagerMain = nullptr;
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<TModesController> modes_;
     std::unique_ptr<TUnattendedRunController> unattended_;
     std::unique_ptr<TAboutController> about_;
+    std::unique_ptr<THistoryController> history_;
     QTimer* hintTimer_ = nullptr;
     bool shown_ = false;
 };
