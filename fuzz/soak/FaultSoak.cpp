@@ -16,6 +16,7 @@
 #include "config/ConfigurationText.h"
 #include "config/DefaultConfArchive.h"
 #include "config/QRReader.h"
+#include "config/ReaderCatalogue.h"
 #include "context/ConfigurationPlan.h"
 #include "context/ReaderContext.h"
 #include "dialogs/Dialogs.h"
@@ -36,6 +37,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -204,6 +206,24 @@ private:
         return r;
     }
 
+    // A random record whose configuration values are all ones the pages offer, with the maker
+    // mark: its whole text is one an import must take.
+    TQRReader offeredRecord() {
+        TQRReader r = randomRecord();
+        for (const ReaderValue* p : ConfigurationProperties()) {
+            if (p->isText())
+                continue;
+            std::vector<int> offered;
+            for (int value = 0; value < 256; ++value)
+                if (Offers(*p, value))
+                    offered.push_back(value);
+            if (!offered.empty())
+                p->setNumber(r, offered[std::size_t(pick(int(offered.size())))]);
+        }
+        r.FProductKey = MakerMark;
+        return r;
+    }
+
     // The reader holds what the record says: patching its block with the record changes nothing.
     void expectHolds(std::uint8_t code, const TQRReader& record, bool simple) {
         QByteArray block = sim::reader().blocks.at(code);
@@ -336,7 +356,7 @@ private:
         if (!context_.QRReader())
             return;
         QString text;
-        check(randomRecord().ExportConfiguration(text), "export failed");
+        check(offeredRecord().ExportConfiguration(text), "export failed");
         if (chance(10))
             text.chop(1 + pick(5)); // a damaged file
         ConfigurationPlan plan;
