@@ -14,6 +14,7 @@
 #include "config/ReaderCatalogue.h"
 #include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
+#include "history/HistoryEntry.h"
 #include "log/DailyLog.h"
 #include "reader/ReaderLink.h"
 
@@ -75,14 +76,7 @@ void recordWrite(ReaderAccess& reader, const Outcome& written, const WrittenBloc
 }
 
 QString cardFormat(const TQRReader& record) {
-    switch (record.FReaderModel) {
-    case 0:
-        return QStringLiteral("EM-Marine");
-    case 1:
-        return QStringLiteral("Mifare");
-    default:
-        return QString();
-    }
+    return CardFormatName(record.FReaderModel);
 }
 
 const char* blockTitle(BlockGroup block) {
