@@ -43,6 +43,14 @@ void VirtualReader::reset() {
     deviceBlockAfterSwitch_ = false;
     hidLinkOpen_ = false;
     hidPolls_ = 0;
+    nextReaders.clear();
+    lineFaults.clear();
+    onLine = false;
+    present = true;
+    arrivalPolls = DefaultArrivalPolls;
+    arrivals = 0;
+    usedSinceArrival_ = false;
+    absentPolls_ = 0;
 }
 
 QString VirtualReader::firmwareNameForModel(const QString& model) {
@@ -75,6 +83,14 @@ std::vector<Frame> VirtualReader::writes() const {
 // the first, is taken as that poll; the reader still answers it and is unplugged right after.
 std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
     deviceBlockAfterSwitch_ = false;
+    if (!present) {
+        if (nextReaders.empty() || absentPolls_ < arrivalPolls) {
+            ++absentPolls_;
+            return Status::NoReader;
+        }
+        arrive(nextReaders.front());
+        nextReaders.pop_front();
+    }
     if (!linkOpens || mode != Mode::Application) {
         linkOpen = false;
         return Status::NoReader;
@@ -92,13 +108,19 @@ std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
 }
 
 std::int32_t VirtualReader::DeviceExitCommunicate() {
+    // On a line, the station's check that finds the reader still there is the moment the
+    // operator takes it off.
+    if (onLine && linkOpen && !transferSinceInit_ && usedSinceArrival_) {
+        present = false;
+        absentPolls_ = 0;
+    }
     linkOpen = false;
     deviceBlockAfterSwitch_ = false;
     return 0;
 }
 
 bool VirtualReader::answersTransfer(std::uint8_t code) const {
-    if (mode != Mode::Application || !linkOpens)
+    if (mode != Mode::Application || !linkOpens || !present)
         return false;
     return linkOpen || (deviceBlockAfterSwitch_ && code == model::DeviceBlockCode);
 }
@@ -116,6 +138,7 @@ std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, 
     if (!answersTransfer(request[0]))
         return Status::NoReader;
     transferSinceInit_ = true;
+    usedSinceArrival_ = true;
     Frame frame{request[0], request[1],
                 QByteArray(reinterpret_cast<const char*>(request + 2), requestLength - 2)};
     frames.push_back(frame);

@@ -5,7 +5,7 @@
 namespace {
 using Command = CliRequest::Command;
 
-constexpr std::array<std::pair<Command, const char*>, 7> Commands{{
+constexpr std::array<std::pair<Command, const char*>, 8> Commands{{
     {Command::Help, "help"},
     {Command::Info, "info"},
     {Command::Read, "read"},
@@ -13,6 +13,7 @@ constexpr std::array<std::pair<Command, const char*>, 7> Commands{{
     {Command::Default, "default"},
     {Command::Set, "set"},
     {Command::Flash, "flash"},
+    {Command::Line, "line"},
 }};
 
 bool same(const QString& argument, const char* name) {
@@ -59,6 +60,9 @@ public:
                     return fail(parsed, QStringLiteral("файл для сохранения указан дважды"));
                 request.output = arguments_[++i];
                 outputGiven_ = true;
+            } else if (QString why; TakeStationOption(arguments_, i, request, why)) {
+                if (!why.isEmpty())
+                    return fail(parsed, why);
             } else {
                 return fail(parsed, QStringLiteral("неизвестный параметр \"%1\"").arg(argument));
             }
@@ -95,6 +99,8 @@ private:
         if (request.dryRun && request.command != Command::Load && request.command != Command::Default &&
             request.command != Command::Set)
             return QStringLiteral("параметр --dry-run относится только к командам load, default и set");
+        if (const QString why = CheckStationOptions(request, positional); !why.isEmpty())
+            return why;
 
         switch (request.command) {
         case Command::Help:
@@ -120,6 +126,8 @@ private:
             return QString();
         case Command::Set:
             return assignments(request, positional);
+        case Command::Line:
+            return request.station.setGiven ? assignments(request, positional) : QString();
         }
         return QString();
     }

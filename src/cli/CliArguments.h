@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/StationOptions.h"
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -7,7 +9,7 @@
 
 // What one run of kavroqr-cli is asked to do.
 struct CliRequest {
-    enum class Command { Help, Info, Read, Load, Default, Set, Flash };
+    enum class Command { Help, Info, Read, Load, Default, Set, Flash, Line };
     Command command = Command::Help;
     bool json = false;
     bool dryRun = false;
@@ -15,8 +17,11 @@ struct CliRequest {
     QString file;
     // read: where the configuration goes; empty for standard output.
     QString output;
-    // set: NAME=VALUE in the order given.
+    // set, line --set: NAME=VALUE in the order given.
     std::vector<std::pair<QString, QString>> assignments;
+    ReaderGuards guards;
+    // line: what is done to every reader.
+    StationOrder station;
 };
 
 struct ParsedArguments {

@@ -6,7 +6,9 @@
 #include "base/ScopeExit.h"
 #include "cli/CliReport.h"
 #include "cli/FlashProgress.h"
+#include "cli/LineStation.h"
 #include "cli/ReaderAccess.h"
+#include "cli/ReaderGuards.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationText.h"
 #include "config/ReaderFields.h"
@@ -203,10 +205,12 @@ int set(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
     return ExitStatus::Success;
 }
 
-int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
-          CliReport& report) {
-    const QString image = QDir::toNativeSeparators(QFileInfo(request.file).absoluteFilePath());
-    FlashProgress progress(report, environment.sleep, environment.interrupted);
+} // namespace
+
+int RunFlash(ReaderAccess& reader, const QString& imageFile, const CliEnvironment& environment,
+             CliReport& report, FlashProgress::Stop stop) {
+    const QString image = QDir::toNativeSeparators(QFileInfo(imageFile).absoluteFilePath());
+    FlashProgress progress(report, environment.sleep, environment.interrupted, stop);
     try {
         CliOutcome makerMark;
         const CliOutcome flashed = reader.flash(image, progress, makerMark);
@@ -232,56 +236,73 @@ int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment&
     }
 }
 
-// Checks that cost nothing on the reader come first: a file that cannot be used is refused
-// before the link opens.
-CliOutcome checkInput(const CliRequest& request) {
-    if (request.command == Command::Load) {
-        // Whether a file imports does not depend on the record it lands on.
-        ConfigurationPlan plan;
-        const Outcome usable = PlanConfigurationFile(TQRReader(), request.file, plan);
-        return {ExitStatus::Of(usable.kind), usable.text, QString()};
-    }
-    if (request.command == Command::Flash) {
-        try {
-            const QString refusal = FirmwareImageRefusal(QFileInfo(request.file).absoluteFilePath());
-            if (!refusal.isEmpty())
-                return CliOutcome::failure(ExitStatus::InputFile, refusal);
-        } catch (const EInOutError& e) {
-            return CliOutcome::failure(ExitStatus::InputFile, e.message());
-        }
+CliOutcome CheckConfigurationFileInput(const QString& fileName) {
+    // Whether a file imports does not depend on the record it lands on.
+    ConfigurationPlan plan;
+    const Outcome usable = PlanConfigurationFile(TQRReader(), fileName, plan);
+    return {ExitStatus::Of(usable.kind), usable.text, QString()};
+}
+
+CliOutcome CheckFirmwareImageInput(const QString& imageFile) {
+    try {
+        const QString refusal = FirmwareImageRefusal(QFileInfo(imageFile).absoluteFilePath());
+        if (!refusal.isEmpty())
+            return CliOutcome::failure(ExitStatus::InputFile, refusal);
+    } catch (const EInOutError& e) {
+        return CliOutcome::failure(ExitStatus::InputFile, e.message());
     }
     return {};
 }
-} // namespace
+
+int RunOnConnectedReader(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
+                         CliReport& report) {
+    const CliOutcome guarded = CheckReaderGuards(reader.record(), request.guards);
+    if (!guarded.ok())
+        return fail(report, guarded);
+    switch (request.command) {
+    case Command::Info:
+        return info(reader, report);
+    case Command::Read:
+        return read(reader, request, report);
+    case Command::Load:
+        if (const CliOutcome family = CheckConfigFileFamily(reader.record(), request.file, request.guards);
+            !family.ok())
+            return fail(report, family);
+        return load(reader, request, report);
+    case Command::Default:
+        return load(reader, request, report);
+    case Command::Set:
+        return set(reader, request, report);
+    case Command::Flash:
+        return RunFlash(reader, request.file, environment, report);
+    case Command::Help:
+    case Command::Line:
+        break;
+    }
+    return ExitStatus::Success;
+}
 
 int RunCommand(const CliRequest& request, const CliEnvironment& environment, CliReport& report) {
-    const CliOutcome input = checkInput(request);
+    // Checks that cost nothing on the reader come first: a file that cannot be used is refused
+    // before the link opens.
+    const CliOutcome input = request.command == Command::Load    ? CheckConfigurationFileInput(request.file)
+                             : request.command == Command::Flash ? CheckFirmwareImageInput(request.file)
+                                                                 : CliOutcome();
     if (!input.ok())
         return fail(report, input);
+    if (request.command == Command::Line)
+        return RunLineStation(request, environment, report);
 
     const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink());
-    if (request.command == Command::Flash)
-        return flash(*reader, request, environment, report);
+    // A reader may wait in its bootloader for an update: without guards the flash does not need
+    // it to answer first.
+    if (request.command == Command::Flash && !request.guards.any())
+        return RunFlash(*reader, request.file, environment, report);
 
     const CliOutcome connected = reader->connect();
     if (!connected.ok())
         return fail(report, connected);
     // The link closes on every way out, an error included.
     ScopeExit disconnect([&reader] { reader->disconnect(); });
-
-    switch (request.command) {
-    case Command::Info:
-        return info(*reader, report);
-    case Command::Read:
-        return read(*reader, request, report);
-    case Command::Load:
-    case Command::Default:
-        return load(*reader, request, report);
-    case Command::Set:
-        return set(*reader, request, report);
-    case Command::Help:
-    case Command::Flash:
-        break;
-    }
-    return ExitStatus::Success;
+    return RunOnConnectedReader(*reader, request, environment, report);
 }

@@ -42,6 +42,11 @@ public:
     // The failure that ends the run; standard error in human text.
     void error(const QString& text);
 
+    // What the run gathered so far, for a caller that reports it in its own way.
+    const QJsonArray& changes() const { return changes_; }
+    const QJsonArray& messages() const { return messages_; }
+    const QString& errorText() const { return error_; }
+
     // Writes the JSON object when asked for one; returns the status.
     int finish(int status);
 

@@ -43,6 +43,16 @@ public:
         return connected;
     }
     void disconnect() override { context_.Disconnect(); }
+    ReaderPresence probe() override {
+        ReaderSession& session = context_.session();
+        session.OpenReaderLink();
+        if (session.Connected()) {
+            session.CloseReaderLink();
+            return ReaderPresence::Application;
+        }
+        return session.link().USBHidInitCommunicate() == 0 ? ReaderPresence::Bootloader
+                                                           : ReaderPresence::None;
+    }
     const TQRReader& record() const override { return *context_.QRReader(); }
 
     CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) override {

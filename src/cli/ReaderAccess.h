@@ -24,6 +24,10 @@ struct CliOutcome {
     }
 };
 
+// What answers on the cable: nothing, a reader running its application, or a reader waiting in
+// its bootloader for a firmware update.
+enum class ReaderPresence { None, Application, Bootloader };
+
 // Everything kavroqr-cli does to a reader, through the reader context: the same operations as
 // the window's.
 class ReaderAccess {
@@ -34,6 +38,10 @@ public:
     virtual CliOutcome connect() = 0;
     // Closes the link; the record goes.
     virtual void disconnect() = 0;
+    // Whether a reader is on the cable, without a transfer: the link is opened and closed again
+    // (a reader that does not answer it is asked whether it waits in its bootloader). Only while
+    // disconnected.
+    virtual ReaderPresence probe() = 0;
     // The main record: what the reader was last known to hold. Only after a connect.
     virtual const TQRReader& record() const = 0;
 

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/Files.h"
+#include "config/ConfigFileFamily.h"
 #include "config/ConfigurationFile.h"
 #include "context/ConfigurationPlan.h"
 #include "context/ReaderContext.h"
@@ -24,6 +25,13 @@ using Group = ReaderContext::Group;
 const QString ToolTitle = QStringLiteral("Утилита настройки");
 const QString LoadedAndWritten = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
+
+// The details of a question: a warning line above the changes.
+QString withWarning(const QString& warning, const QString& details) {
+    if (warning.isEmpty())
+        return details;
+    return details.isEmpty() ? warning : warning + u'\n' + details;
+}
 
 } // namespace
 
@@ -104,11 +112,15 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
     ConfigurationPlan plan;
     if (const Outcome planned = PlanConfigurationFile(context_, FileName, plan); !Reported(planned))
         return planned;
+    // A file of the other card family is the technician's call, but never a silent one.
+    QString mismatch = ConfigFileFamilyMismatch(FileName, context_.QRReader()->FReaderModel);
+    if (!mismatch.isEmpty())
+        mismatch = QStringLiteral("Внимание! ") + mismatch;
 
     if (plan.identical) {
         if (AskUser(QStringLiteral("Конфигурация в файле и в считываетеле идентичны! Перезаписать "
                                    "конфигурацию в считывателе?"),
-                    ToolTitle, MsgStyle::AskQuestion) != MsgResult::Yes)
+                    ToolTitle, MsgStyle::AskQuestion, mismatch) != MsgResult::Yes)
             return Outcome::Success();
         if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
             ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
@@ -121,7 +133,7 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
     if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
-                changesText(*context_.QRReader(), plan.proposed)) == MsgResult::Yes) {
+                withWarning(mismatch, changesText(*context_.QRReader(), plan.proposed))) == MsgResult::Yes) {
         if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
             ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"));
             return written;
