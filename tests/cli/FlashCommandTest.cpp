@@ -43,8 +43,7 @@ TEST_F(FlashCommand, FlashesLogsEachStepAndWritesTheMakerMark) {
     ASSERT_EQ(days.size(), 1);
     QFile day(logs.filePath(days.first()));
     ASSERT_TRUE(day.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(
-        DecodeLogText(day.readAll()).contains(" > Удаление старой прошивки успешно завершено"));
+    EXPECT_TRUE(DecodeLogText(day.readAll()).contains(" > Удаление старой прошивки успешно завершено"));
 }
 
 TEST_F(FlashCommand, JsonCarriesTheLogAndNothingElseOnStandardOutput) {
