@@ -8,9 +8,9 @@ namespace {
 const QString SampleImage = QStringLiteral(KAVROQR_PROGRAM_DIR "/Data/Firmaware/KavroQR-VKE-sample.bin");
 } // namespace
 
-class ReaderGuards : public CliHarness {};
+class CommandGuards : public CliHarness {};
 
-TEST_F(ReaderGuards, TheWrongReaderOrFileIsRefusedBeforeAnythingIsWritten) {
+TEST_F(CommandGuards, TheWrongReaderOrFileIsRefusedBeforeAnythingIsWritten) {
     installShippedArchives();
     for (const char* name : {"plain.conf", "x_KavroQRVE.conf", "x_kavroqrvm.CONF"})
         writeFile(QString::fromUtf8(name), R"({"Baud":3})");
