@@ -1,5 +1,5 @@
-// Command lines from scripts: any arguments give one choice without crashing, and only the
-// choices that work on a file carry a file name.
+// Command lines from scripts: any arguments give one choice without crashing, only the choices
+// that work on a file carry a file name, and a missing firmware file starts nothing.
 #include "FuzzSupport.h"
 #include "commandline/CommandLine.h"
 
@@ -16,5 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(onAFile || run.FileName.isEmpty());
     if (run.kind == CommandLineRun::FirmwareFromFile)
         FUZZ_CHECK(!run.FileName.isEmpty());
+    // A missing firmware file means that no run starts.
+    FUZZ_CHECK(!run.FirmwareFileMissing || run.kind == CommandLineRun::None);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "about/AboutController.h"
 #include "base/AppPaths.h"
+#include "base/ExitStatus.h"
 #include "base/Processes.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
@@ -45,6 +46,8 @@ int main(int argc, char* argv[]) {
     // The program's own process counts too: two or more means another copy runs.
     if (CountProcesses(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) >= 2) {
         ShowPlain(QStringLiteral("Утилита настройки уже запущена!"), QStringLiteral("Утилита настройки"));
+        // A script that started this copy for an unattended run learns that it did not run.
+        result = ExitStatus::Busy;
     } else if (!InstallerStarted(selfUpdate, arguments)) {
         TMainForm mainForm(ReaderLink::load(ReaderLink::defaultLibraryPath()));
         RunGuarded([&] { selfUpdate.RunPostUpdateStep(arguments); });

@@ -115,10 +115,8 @@ int read(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
     }
     report.value(QStringLiteral("configuration"), text);
     if (request.output.isEmpty()) {
-        // The bytes of a file, so that a redirection gives the same file as -o.
-        report.raw(ConfigurationTextToBytes(text));
-        if (report.streams().terminal)
-            report.raw("\n");
+        // The bytes of a file, and a line break, as every text a script reads line by line ends.
+        report.raw(ConfigurationTextToBytes(text) + '\n');
         return ExitStatus::Success;
     }
     try {

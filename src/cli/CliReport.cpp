@@ -9,8 +9,14 @@ CliReport::CliReport(const CliStreams& streams, bool json, const QString& comman
     : streams_(streams), json_(json), command_(command) {}
 
 void CliReport::write(QIODevice* device, const QString& text) {
-    if (device)
-        device->write(text.toUtf8());
+    put(device, text.toUtf8());
+}
+
+void CliReport::put(QIODevice* device, const QByteArray& bytes) {
+    if (!device)
+        return;
+    if (device->write(bytes) != bytes.size() && device == streams_.out && outFailure_.isEmpty())
+        outFailure_ = device->errorString();
 }
 
 void CliReport::line(const QString& text) {
@@ -19,8 +25,8 @@ void CliReport::line(const QString& text) {
 }
 
 void CliReport::raw(const QByteArray& bytes) {
-    if (!json_ && streams_.out)
-        streams_.out->write(bytes);
+    if (!json_)
+        put(streams_.out, bytes);
 }
 
 void CliReport::note(const QString& text) {
@@ -68,9 +74,13 @@ int CliReport::finish(int status) {
         };
         if (!error_.isEmpty())
             result.insert("error", error_);
-        streams_.out->write(QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n');
+        put(streams_.out, QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n');
     }
-    return status;
+    if (outFailure_.isEmpty())
+        return status;
+    // A script that reads nothing must not take the run for a success.
+    write(streams_.err, QStringLiteral("Не удалось записать стандартный вывод: ") + outFailure_ + u'\n');
+    return status == ExitStatus::Success ? ExitStatus::InputFile : status;
 }
 
 QString ConsoleText(QString text) {

@@ -47,11 +47,13 @@ public:
     const QJsonArray& messages() const { return messages_; }
     const QString& errorText() const { return error_; }
 
-    // Writes the JSON object when asked for one; returns the status.
+    // Writes the JSON object when asked for one; returns the status. Standard output that could
+    // not be written turns a success into a failure that names the system's reason.
     int finish(int status);
 
 private:
     void write(QIODevice* device, const QString& text);
+    void put(QIODevice* device, const QByteArray& bytes);
 
     CliStreams streams_;
     bool json_;
@@ -61,6 +63,8 @@ private:
     QJsonArray log_;
     QJsonArray messages_;
     QString error_;
+    // Why standard output could not be written; empty while it could.
+    QString outFailure_;
 };
 
 // A text as a terminal shows it: the product's "\r" line breaks become "\n".

@@ -34,12 +34,64 @@ void FlashProgress::addLogLine(const QString& text, bool /*failure*/) {
     clearBar();
     report_.logLine(text);
     lastLine_ = text;
-    WriteLogFileLine(text);
+    writeDailyLog(text);
+    if (hintDue_)
+        showHint();
     drawBar();
+}
+
+// A flash that stopped for its log would leave the reader without firmware after the erase.
+void FlashProgress::writeDailyLog(const QString& text) {
+    try {
+        WriteLogFileLine(text);
+    } catch (const ELogFileError& e) {
+        if (dailyLogFailed_)
+            return;
+        dailyLogFailed_ = true;
+        report_.message(QStringLiteral("Журнал обновления не записывается в файл: ") + e.message() +
+                            QStringLiteral(". Обновление продолжается."),
+                        QStringLiteral("Внимание!"), true);
+    }
+}
+
+bool FlashProgress::waitCancelled(int millisecondsLeft) {
+    waitLeftMs_ = millisecondsLeft;
+    if (report_.json())
+        return false;
+    if (!hintShown_) {
+        hintDue_ = true;
+        // The wait for the bootloader has logged its line already; the wait for the unplug
+        // logs its line right after this poll.
+        if (!lastLine_.isEmpty())
+            showHint();
+    }
+    // The countdown follows the wait's first log line.
+    if (lastLine_.isEmpty())
+        return false;
+    if (report_.streams().terminal) {
+        drawBar();
+        return false;
+    }
+    // A plain line when the wait starts and at every whole minute it counts down to.
+    const qint64 minute = ((waitLeftMs_ + 999) / 1000 + 59) / 60;
+    if (minute != waitMinuteShown_) {
+        waitMinuteShown_ = minute;
+        report_.line(waitText(waitLeftMs_));
+    }
+    return false;
+}
+
+void FlashProgress::showHint() {
+    hintDue_ = false;
+    hintShown_ = true;
+    clearBar();
+    report_.line(QStringLiteral("Отсоедините USB кабель от считывателя и подключите его снова."));
 }
 
 void FlashProgress::setProgress(int percent) {
     checkInterrupt();
+    // The first progress comes once the bootloader answers: the wait is over.
+    waitLeftMs_ = -1;
     if (percent == 2)
         versionRead_ = true;
     if (percent == 100)
@@ -94,6 +146,10 @@ qint64 FlashProgress::remainingTime(int percent, qint64 writingMs) {
     return writingMs * (100 - percent) / (percent - WriteStart);
 }
 
+QString FlashProgress::waitText(qint64 remainingMs) {
+    return QStringLiteral("Ожидание считывателя: осталось ") + minutesAndSeconds(remainingMs);
+}
+
 QString FlashProgress::barText(int percent, qint64 remainingMs, int width) {
     const int filled = std::clamp(percent, 0, 100) * width / 100;
     return QStringLiteral("[%1%2] %3%  осталось %4")
@@ -103,10 +159,23 @@ QString FlashProgress::barText(int percent, qint64 remainingMs, int width) {
 }
 
 void FlashProgress::drawBar() {
-    if (report_.json() || !report_.streams().terminal || percent_ < 0)
+    if (report_.json() || !report_.streams().terminal)
         return;
-    const qint64 left = remainingTime(percent_, writing_.isValid() ? writing_.elapsed() : 0);
-    report_.raw("\r" + barText(percent_, left).toUtf8());
+    QString text;
+    if (waitLeftMs_ >= 0) {
+        // Redrawn only when the seconds change, not at every poll; the line is erased first, since
+        // "9:59" is shorter than "10:00".
+        text = waitText(waitLeftMs_);
+        if (barShown_ && text == waitShown_)
+            return;
+        waitShown_ = text;
+        text.prepend(QStringLiteral("\x1b[2K"));
+    } else if (percent_ >= 0) {
+        text = barText(percent_, remainingTime(percent_, writing_.isValid() ? writing_.elapsed() : 0));
+    } else {
+        return;
+    }
+    report_.raw("\r" + text.toUtf8());
     barShown_ = true;
 }
 

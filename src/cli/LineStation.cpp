@@ -298,8 +298,9 @@ private:
         const bool onTerminal = report_.streams().terminal && !report_.json();
         // The update's own lines tell the technician when to unplug and plug the cable; standard
         // output keeps one line per reader unless a person watches it.
-        CliReport narration({onTerminal ? report_.streams().out : report_.streams().err, nullptr, onTerminal},
-                            false, CommandName(Command::Flash));
+        CliReport narration(
+            {onTerminal ? report_.streams().out : report_.streams().err, report_.streams().err, onTerminal},
+            false, CommandName(Command::Flash));
         const QString before = passage.firmware;
         const int status =
             RunFlash(*reader_, order_.flashImage, environment_, narration, FlashProgress::Stop::BeforeErase);

@@ -1,6 +1,8 @@
 // The unattended run on the virtual reader: the command line read at show time, the pending run,
 // and each run kind carried out by the timer through the window's own actions.
 #include "base/AppPaths.h"
+#include "base/ExitStatus.h"
+#include "log/DailyLog.h"
 #include "pages/PagesHarness.h"
 #include "service/ServicePage.h"
 #include "widgets/ControlGroups.h"
@@ -11,6 +13,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 namespace {
 const QString DefaultWritten = "Конфигурация по умолчанию успешно записана в считыватель!";
@@ -83,11 +87,12 @@ TEST_F(UnattendedRun, PendingRunArmsTheTimerAndLocksTheConnectButton) {
     for (const auto& c : cases) {
         const std::string name = c.arguments.join(' ').toStdString();
         form->unattendedRun().ChooseCommandLineRun(c.arguments);
-        EXPECT_EQ(form->unattendedRun().tmrRunParam->property("tag").toInt(), c.kind) << name;
+        const CommandLineRun& pending = form->unattendedRun().pendingRun();
+        EXPECT_EQ(pending.kind, c.kind) << name;
         EXPECT_EQ(form->unattendedRun().tmrRunParam->isActive(), c.kind > 0) << name;
         EXPECT_EQ(form->btnConnect->isEnabled(), c.kind == 0) << name;
-        EXPECT_EQ(form->unattendedRun().ParamFileName, c.fileName) << name;
-        EXPECT_EQ(form->unattendedRun().CloseAfterExecute, c.close) << name;
+        EXPECT_EQ(pending.FileName, c.fileName) << name;
+        EXPECT_EQ(pending.CloseAfterExecute, c.close) << name;
     }
 }
 
@@ -190,5 +195,78 @@ TEST_F(UnattendedRun, UnlockedServicePageUpdatesTheFirmware) {
         EXPECT_FALSE(form->isVisible());
         EXPECT_FALSE(form->Connected());
         EXPECT_TRUE(form->btnConnect->isEnabled());
+    }
+}
+
+// The status each run leaves for the end of the program, where the process table cannot reach:
+// runs that leave the window open, and updates through an unlocked service page.
+TEST_F(UnattendedRun, EveryOutcomeLeavesItsExitStatus) {
+    const QString image = programPath("image.bin");
+    WriteTestFile(image, firmwareImage());
+    const QString text = programPath("image.txt");
+    WriteTestFile(text, firmwareImage());
+    WriteTestFile(AppPaths::firmwareDir() + "image.bin", firmwareImage());
+    const auto noLink = [this] { reader().linkOpens = false; };
+    const auto eraseFails = [this] {
+        unlockService();
+        reader().bootFaults[sim::BootStep::Erase] = 5;
+    };
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::function<void()> arrange;
+        std::optional<int> status;
+        bool staysOpen;
+    } cases[] = {
+        // No run starts; the script still learns that the one it asked for did not happen.
+        {"firmware file missing",
+         {"updatefirmwaredev=" + programPath("absent.bin"), "closeafterexecute"},
+         {},
+         ExitStatus::InputFile,
+         true},
+        {"no close asked", {"uploaddefconfdev"}, noLink, std::nullopt, true},
+        {"folder update without a reader",
+         {"updatefirmwaredev", "closeafterexecute"},
+         noLink,
+         ExitStatus::NoReader,
+         true},
+        {"update fails",
+         {"updatefirmwaredev=" + image, "closeafterexecute"},
+         eraseFails,
+         ExitStatus::OperationFailed,
+         false},
+        {"image refused",
+         {"updatefirmwaredev=" + text, "closeafterexecute"},
+         [this] { unlockService(); },
+         ExitStatus::InputFile,
+         false},
+        {"update succeeds",
+         {"updatefirmwaredev=" + image, "closeafterexecute"},
+         [this] { unlockService(); },
+         ExitStatus::Success,
+         false},
+        // The day's log file is a folder: the update stops at its first line, and that is no
+        // unusable image. Last, since the log stays unwritable.
+        {"log cannot be written",
+         {"updatefirmwaredev=" + image, "closeafterexecute"},
+         [this] {
+             unlockService();
+             const QString dailyLog = AppPaths::logDir() + DailyLogFileName(QDate::currentDate());
+             QFile::remove(dailyLog);
+             ASSERT_TRUE(QDir().mkpath(dailyLog));
+         },
+         ExitStatus::OperationFailed,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reader().reset();
+        SetControlProperty(form->tsService, QStringLiteral("TabVisible"), false);
+        form->show();
+        if (c.arrange)
+            c.arrange();
+        run(c.arguments);
+        EXPECT_EQ(form->unattendedRun().RunExitStatus(), c.status);
+        EXPECT_EQ(form->isVisible(), c.staysOpen);
     }
 }

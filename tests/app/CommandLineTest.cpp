@@ -27,22 +27,24 @@ TEST(CommandLine, ChoosesTheRunByTheFirstRuleThatApplies) {
         K kind;
         QString fileName;
         bool close;
+        bool firmwareFileMissing = false; // rule 1 applied without a file: the run asked for failed
     } cases[] = {
         {{"updatefirmwaredev=" + image}, K::FirmwareFromFile, image, false},
         // Names compare without case; the path keeps its capitals and still names the file.
         {{"UPDATEFIRMWAREDEV=" + image, "CloseAfterExecute"}, K::FirmwareFromFile, image, true},
         // The file is tested as given, the trimming comes after.
-        {{"updatefirmwaredev= " + image + "\t"}, K::None, "", false},
+        {{"updatefirmwaredev= " + image + "\t"}, K::None, "", false, true},
         {{"updatefirmwaredev=" + padded + " "}, K::FirmwareFromFile, padded, false},
-        {{"updatefirmwaredev=" + padded}, K::None, "", false},
+        {{"updatefirmwaredev=" + padded}, K::None, "", false, true},
         // Rule 1 applies and ends the choice even when its file is missing.
-        {{"updatefirmwaredev=" + missing, "uploaddefconfdev", "closeafterexecute"}, K::None, "", true},
-        {{"updatefirmwaredev=" + folder}, K::None, "", false},
-        {{"updatefirmwaredev=", "updatefirmwaredev"}, K::None, "", false},
+        {{"updatefirmwaredev=" + missing, "uploaddefconfdev", "closeafterexecute"}, K::None, "", true, true},
+        {{"updatefirmwaredev=" + folder}, K::None, "", false, true},
+        {{"updatefirmwaredev=", "updatefirmwaredev"}, K::None, "", false, true},
         {{"updatefirmwaredev=" + missing, "updatefirmwaredev=" + image},
          K::None,
          "",
-         false}, // the first decides
+         false,
+         true}, // the first decides
         {{"uploadconfdev=x.conf", "UpdateFirmwareDev"}, K::FirmwareFromFolder, "", false},
         {{"uploaddefconfdev", "uploadconfdev= /Data/Site A_KavroQRVE.conf\r"},
          K::ConfigurationFile,
@@ -61,5 +63,6 @@ TEST(CommandLine, ChoosesTheRunByTheFirstRuleThatApplies) {
         EXPECT_EQ(run.kind, c.kind) << name;
         EXPECT_EQ(run.FileName.toStdString(), c.fileName.toStdString()) << name;
         EXPECT_EQ(run.CloseAfterExecute, c.close) << name;
+        EXPECT_EQ(run.FirmwareFileMissing, c.firmwareFileMissing) << name;
     }
 }

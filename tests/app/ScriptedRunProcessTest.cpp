@@ -34,18 +34,22 @@ TEST(ScriptedRun, LoadsAConfigurationFileWhateverTheScriptFilesAllow) {
         QString records;
         QString answers; // empty: none named
         QStringList recorded;
+        int status;
     } cases[] = {
         // Nothing can be recorded, yet no box stops the run: the question is answered Yes.
-        {"record file in a missing folder", program.filePath("missing/dialogs.jsonl"), "", {}},
-        // The script's answers are lost: the reader is not written on a guess.
+        {"record file in a missing folder", program.filePath("missing/dialogs.jsonl"), "", {}, 0},
+        // The script's answers are lost: the reader is not written on a guess, and the status
+        // says that it was not.
         {"answer file missing",
          program.filePath("declined.jsonl"),
          program.filePath("missing-answers.txt"),
-         {Question + " = 7", "Конфигурация успешно считана! = 1"}},
+         {Question + " = 7", "Конфигурация успешно считана! = 1"},
+         5},
         {"no answer file",
          program.filePath("confirmed.jsonl"),
          "",
-         {Question + " = 6", "Конфигурация успешно считана и записана в считыватель! = 1"}},
+         {Question + " = 6", "Конфигурация успешно считана и записана в считыватель! = 1"},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +67,7 @@ TEST(ScriptedRun, LoadsAConfigurationFileWhateverTheScriptFilesAllow) {
             run.kill();
         ASSERT_TRUE(ended) << "the run stopped at a dialog";
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(run.exitCode(), 0);
+        EXPECT_EQ(run.exitCode(), c.status);
         EXPECT_EQ(recordedBoxes(c.records), c.recorded);
         QFile::remove(program.filePath("reader.json"));
     }

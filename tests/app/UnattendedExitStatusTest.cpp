@@ -1,6 +1,6 @@
 // The exit status of the window's unattended run with "closeafterexecute": 0 only when the
-// run's action succeeded, and a status per kind of failure. The real program, answered by the
-// recording script.
+// run's action succeeded, and a status per kind of failure or refusal. The real program, answered
+// by the recording script.
 #include "base/ExitStatus.h"
 #include "support/ProgramCopy.h"
 #include "support/TestFiles.h"
@@ -35,6 +35,15 @@ TEST(UnattendedExitStatus, TellsTheKindOfFailureAndKeepsTheBoxes) {
     imageFile.write(QByteArray(100, 'x'));
     imageFile.close();
     const QString archives = program.filePath("Data/Conf/");
+    const QString folder = program.filePath("Configs_KavroQRVE.conf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString differs =
+        "Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в считыватель?";
+    const QString readFailure = "Во время чтения параметров конфигурации считывателя произошла "
+                                "ошибка!\rПроверьте подключение и повторите попытку.";
+    // A reader whose update stopped after the erase, as the virtual reader keeps it.
+    const QByteArray inBootloader =
+        R"({"format":1,"firmwareName":"Kavro-QR-VKE-1.0.3","bootloader":true,"blocks":{"131":"00"}})";
 
     const struct {
         const char* name;
@@ -43,6 +52,9 @@ TEST(UnattendedExitStatus, TellsTheKindOfFailureAndKeepsTheBoxes) {
         bool archive; // the factory default archive is in Data/Conf
         int status;
         QStringList boxes;
+        QByteArray answers = {};      // the recording script's answers, one a line
+        QByteArray readerState = {};  // the virtual reader's state file, else a fresh reader
+        bool anotherCopyRuns = false; // a copy of the window was started first
     } cases[] = {
         {"default written",
          {"uploaddefconfdev", "closeafterexecute"},
@@ -92,6 +104,51 @@ TEST(UnattendedExitStatus, TellsTheKindOfFailureAndKeepsTheBoxes) {
          false,
          ExitStatus::OperationFailed,
          {}},
+        {"another copy runs",
+         {"uploaddefconfdev", "closeafterexecute"},
+         "",
+         true,
+         ExitStatus::Busy,
+         {"Утилита настройки уже запущена!"},
+         {},
+         {},
+         true},
+        {"reader in its bootloader",
+         {"uploaddefconfdev", "closeafterexecute"},
+         "",
+         true,
+         ExitStatus::NoReader,
+         {"Считыватель ожидает обновления прошивки: предыдущее обновление не было завершено.\rЗавершите "
+          "обновление на странице «Обслуживание» или командой kavroqr-cli flash ОБРАЗ."},
+         {},
+         inBootloader},
+        {"blocks unreadable",
+         {"uploaddefconfdev", "closeafterexecute"},
+         "130r=5",
+         true,
+         ExitStatus::OperationFailed,
+         {readFailure}},
+        {"folder as the file",
+         {"uploadconfdev=" + folder, "closeafterexecute"},
+         "",
+         false,
+         ExitStatus::InputFile,
+         {"\"" + QDir::toNativeSeparators(folder) + "\" является папкой, а не файлом!"}},
+        // The file is on the pages but not in the reader.
+        {"write declined",
+         {"uploadconfdev=" + conf, "closeafterexecute"},
+         "",
+         false,
+         ExitStatus::OperationFailed,
+         {differs, "Конфигурация успешно считана!"},
+         "no\n"},
+        {"default write fails",
+         {"uploaddefconfdev", "closeafterexecute"},
+         "131w=5",
+         true,
+         ExitStatus::OperationFailed,
+         {"В процессе записи параметров устройства произошла ошибка, код: 5",
+          "В процессе импорта конфигурации произошла ошибка!"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +159,8 @@ TEST(UnattendedExitStatus, TellsTheKindOfFailureAndKeepsTheBoxes) {
                                     archives + "default_KavroQRE.dat"));
         }
         QFile::remove(program.filePath("reader.json"));
+        if (!c.readerState.isEmpty())
+            WriteTestFile(program.filePath("reader.json"), c.readerState);
         const QString records = program.filePath(QStringLiteral("%1.jsonl").arg(c.name));
         QProcessEnvironment env = program.environment();
         env.insert("KAVROQR_DIALOGS", records);
@@ -109,12 +168,29 @@ TEST(UnattendedExitStatus, TellsTheKindOfFailureAndKeepsTheBoxes) {
         env.remove("KAVROQR_SIM_FAULTS");
         if (*c.faults)
             env.insert("KAVROQR_SIM_FAULTS", c.faults);
+        if (!c.answers.isEmpty()) {
+            WriteTestFile(program.filePath("answers.txt"), c.answers);
+            env.insert("KAVROQR_ANSWERS", program.filePath("answers.txt"));
+        }
+        // The first copy waits with its window open, no run asked of it, until it is stopped.
+        QProcess first;
+        if (c.anotherCopyRuns) {
+            QProcessEnvironment firstEnv = program.environment();
+            firstEnv.insert("KAVROQR_DIALOGS", program.filePath("first.jsonl"));
+            first.setProcessEnvironment(firstEnv);
+            first.start(program.path(), {"-flau"});
+            ASSERT_TRUE(first.waitForStarted(10000));
+        }
         QProcess run;
         run.setProcessEnvironment(env);
         run.start(program.path(), QStringList{"-flau"} + c.arguments);
         const bool ended = run.waitForFinished(60000);
         if (!ended)
             run.kill();
+        if (c.anotherCopyRuns) {
+            first.kill();
+            first.waitForFinished(10000);
+        }
         ASSERT_TRUE(ended) << "the window stayed open";
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.exitCode(), c.status);

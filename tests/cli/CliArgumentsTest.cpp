@@ -21,7 +21,6 @@ TEST(CliArguments, SensibleLinesGiveTheirRequest) {
         const char* output;
     };
     const Case cases[] = {
-        {"", Command::Help, false, false, "", ""},
         {"--help", Command::Help, false, false, "", ""},
         {"load x.conf -h", Command::Help, false, false, "", ""},
         {"help", Command::Help, false, false, "", ""},
@@ -88,6 +87,8 @@ TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
         const char* mentions; // a piece of the message
     };
     const Case cases[] = {
+        {"", "не указана команда"},
+        {"--json --dry-run", "не указана команда"},
         {"frobnicate", "frobnicate"},
         {"info --verbose", "--verbose"},
         {"info extra", "extra"},

@@ -52,10 +52,15 @@ TEST_F(CliCommands, RefusedConnectionsEndWithTheirStatusAndTheWindowsText) {
         QByteArray maker;         // empty: the reader's own
         int status;
         const char* error;
+        bool inBootloader = false; // an update cut short after the erase
     };
     const Case cases[] = {
         {"nolink", "", "", ExitStatus::NoReader,
          "Невозможно подключиться к считывателю!\rПроверьте подключение и повторите попытку."},
+        {"", "", "", ExitStatus::NoReader,
+         "Считыватель ожидает обновления прошивки: предыдущее обновление не было завершено.\rЗавершите "
+         "обновление на странице «Обслуживание» или командой kavroqr-cli flash ОБРАЗ.",
+         true},
         {"131r=-13", "", "", ExitStatus::NoReader, "Невозможно считать производителя считывателя!"},
         {"", "", QByteArray("OTHER\0", 6), ExitStatus::NoReader,
          "Считыватели от данного производителя не поддерживаются!"},
@@ -77,6 +82,10 @@ TEST_F(CliCommands, RefusedConnectionsEndWithTheirStatusAndTheWindowsText) {
                 reader().firmwareName = c.firmwareName;
             if (!c.maker.isEmpty())
                 reader().blocks[131].replace(5, 6, c.maker);
+            if (c.inBootloader) {
+                reader().mode = sim::Mode::Bootloader;
+                reader().erased = true;
+            }
         };
         prepare();
         const Result json = run(QStringList{"load", "--json", file});
@@ -103,13 +112,18 @@ TEST_F(CliCommands, ReadGivesTheConfigurationFileText) {
     const QString text = json.json.value("values").toObject().value("configuration").toString();
     EXPECT_TRUE(text.startsWith(R"({"ProductKey":"QUARN","Baud":0,)")) << text.toStdString();
 
-    const Result plain = run("read");
-    EXPECT_EQ(plain.status, ExitStatus::Success);
-    EXPECT_EQ(plain.out, ConfigurationTextToBytes(text))
-        << "a redirection gives the file's bytes, no line break";
-    terminal = true;
-    EXPECT_EQ(run("read").out, ConfigurationTextToBytes(text) + "\n") << "a terminal gets its line break";
+    // The file's bytes and a line break, on a terminal or not; what a redirection kept loads back.
+    for (const bool onTerminal : {false, true}) {
+        terminal = onTerminal;
+        const Result plain = run("read");
+        EXPECT_EQ(plain.status, ExitStatus::Success);
+        EXPECT_EQ(plain.out, ConfigurationTextToBytes(text) + "\n");
+    }
     terminal = false;
+    const Result reloaded = run(QStringList{"load", writeFile("redirected.conf", run("read").out)});
+    EXPECT_EQ(reloaded.status, ExitStatus::Success) << reloaded.err.toStdString();
+    EXPECT_EQ(reloaded.out, "Конфигурация в считывателе уже такая же.\n"
+                            "Конфигурация успешно считана и записана в считыватель!\n");
 
     const QString target = writeFile("saved.conf", QByteArray(5000, 'x'));
     const Result saved = run(QStringList{"read", "-o", target});
@@ -118,9 +132,20 @@ TEST_F(CliCommands, ReadGivesTheConfigurationFileText) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), ConfigurationTextToBytes(text));
 
-    const Result unwritable = run(QStringList{"read", "-o", programPath("no/such/folder/x.conf")});
-    EXPECT_EQ(unwritable.status, ExitStatus::InputFile);
-    EXPECT_TRUE(unwritable.err.contains("x.conf")) << unwritable.err.toStdString();
+    // A target that cannot be written names the system's reason; a folder is called one.
+    const QString absent = programPath("no/such/folder/x.conf");
+    const QString folder = programPath("Saved.conf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<QString, QString> refused[] = {
+        {absent, "Не удалось сохранить файл \"" + QDir::toNativeSeparators(absent) +
+                     "\": No such file or directory\n"},
+        {folder, "\"" + QDir::toNativeSeparators(folder) + "\" является папкой, а не файлом!\n"},
+    };
+    for (const auto& [target, error] : refused) {
+        const Result unwritable = run(QStringList{"read", "-o", target});
+        EXPECT_EQ(unwritable.status, ExitStatus::InputFile);
+        EXPECT_EQ(unwritable.err, error);
+    }
 }
 
 TEST_F(CliCommands, LoadPrintsEachChangeAndWritesTheWholeRecord) {
@@ -155,9 +180,11 @@ TEST_F(CliCommands, UnusableConfigurationFilesAreRefusedBeforeAnythingIsSent) {
         const char* name;
         QByteArray content; // null: no file
         const char* error;  // %1: the file
+        bool folder = false;
     };
     const Case cases[] = {
         {"missing.conf", QByteArray(), "Файл \"%1\" отсутствует!"},
+        {"folder.conf", QByteArray(), "\"%1\" является папкой, а не файлом!", true},
         {"broken.conf", "{\"Baud\":", "В процессе чтения конфигурации из файла \"%1\" произошла ошибка!"},
         {"range.conf", R"({"Baud":1,"KeyLight":300})",
          "В процессе чтения конфигурации из файла \"%1\" произошла ошибка!"},
@@ -168,6 +195,9 @@ TEST_F(CliCommands, UnusableConfigurationFilesAreRefusedBeforeAnythingIsSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = c.content.isNull() ? programPath(c.name) : writeFile(c.name, c.content);
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(file));
+        }
         forgetTraffic();
         const Result result = run(QStringList{"--json", "load", file});
         EXPECT_EQ(result.status, ExitStatus::InputFile);
@@ -293,6 +323,16 @@ TEST_F(CliCommands, UsageErrorsAndHelp) {
     const Result usage = run("load --json");
     EXPECT_EQ(usage.status, ExitStatus::Usage);
     EXPECT_EQ(usage.json.value("result").toString(), "failed");
+    EXPECT_TRUE(reader().frames.empty());
+
+    // A line without a command is a mistake of the script, not a request for help.
+    for (const QStringList& arguments : {QStringList{}, QStringList{"--json"}, QStringList{"--dry-run"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Result none = run(arguments);
+        EXPECT_EQ(none.status, ExitStatus::Usage);
+        const QString error = arguments.contains("--json") ? none.json.value("error").toString() : none.err;
+        EXPECT_TRUE(error.startsWith("kavroqr-cli: не указана команда")) << error.toStdString();
+    }
     EXPECT_TRUE(reader().frames.empty());
 
     const Result help = run("--help");

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 const QString SampleImage = QStringLiteral(KAVROQR_PROGRAM_DIR "/Data/Firmaware/KavroQR-VKE-sample.bin");
@@ -50,8 +51,11 @@ protected:
         QByteArray out;
         QString err;
     };
-    Ended run(const QStringList& arguments, const QString& faults = QString()) {
+    Ended run(const QStringList& arguments, const QString& faults = QString(),
+              const QString& standardOutput = QString()) {
         QProcess process;
+        if (!standardOutput.isEmpty())
+            process.setStandardOutputFile(standardOutput);
         start(process, arguments, faults);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), process.readAllStandardOutput(),
@@ -72,6 +76,7 @@ TEST_F(CliProcess, TheExitStatusAloneTellsHowTheRunEnded) {
     };
     const Case cases[] = {
         {{"info"}, "", ExitStatus::Success, ""},
+        {{}, "", ExitStatus::Usage, "не указана команда"},
         {{"default"}, "", ExitStatus::Success, ""},
         {{"info"}, "nolink", ExitStatus::NoReader, "Невозможно подключиться к считывателю!"},
         {{"info", "extra"}, "", ExitStatus::Usage, "extra"},
@@ -119,4 +124,47 @@ TEST_F(CliProcess, ASecondCopyIsRefusedAndCtrlCBeforeTheEraseLeavesTheReaderAlon
     EXPECT_TRUE(
         QString::fromUtf8(first.readAllStandardError())
             .contains("Обновление прервано до удаления старой прошивки: прошивка считывателя не изменена."));
+}
+
+// An update cut short after the erase leaves the reader in its bootloader (the virtual reader
+// keeps that in its state file): every command that connects names it, until an update completes.
+TEST_F(CliProcess, AReaderLeftInItsBootloaderIsNamedUntilAnUpdateCompletes) {
+    ASSERT_EQ(run({"flash", SampleImage}, "write=5").status, ExitStatus::OperationFailed);
+    for (const QStringList& command : {QStringList{"info"}, QStringList{"default"}}) {
+        const Ended waiting = run(command);
+        EXPECT_EQ(waiting.status, ExitStatus::NoReader);
+        EXPECT_EQ(waiting.err, "Считыватель ожидает обновления прошивки: предыдущее обновление не было "
+                               "завершено.\nЗавершите обновление на странице «Обслуживание» или командой "
+                               "kavroqr-cli flash ОБРАЗ.\n");
+    }
+    ASSERT_EQ(run({"flash", SampleImage}).status, ExitStatus::Success);
+    EXPECT_EQ(run({"info"}).status, ExitStatus::Success);
+}
+
+// Output that cannot be written is no success, and the system's reason is named: a full disk
+// behind standard output, a folder that refuses the file.
+TEST_F(CliProcess, AWriteThatFailsNamesTheSystemsReason) {
+    const Ended full = run({"read"}, QString(), "/dev/full");
+    EXPECT_EQ(full.status, ExitStatus::InputFile);
+    EXPECT_EQ(full.err, "Не удалось записать стандартный вывод: No space left on device\n");
+
+    const QString locked = folder.filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    const QString target = locked + "/x.conf";
+    // Root writes into any folder: the copy runs without that privilege.
+    const QStringList read{"read", "-o", target};
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (::geteuid() == 0)
+        process.start("setpriv",
+                      QStringList{"--bounding-set=-dac_override,-dac_read_search", "--", program} + read);
+    else
+        process.start(program, read);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), ExitStatus::InputFile);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              "Не удалось сохранить файл \"" + target + "\": Permission denied\n");
+    EXPECT_FALSE(QFile::exists(target));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -87,11 +87,12 @@ TEST_F(FlashCommand, InjectedFaultsEndWithTheStepsLineAndTheFailureStatus) {
 TEST_F(FlashCommand, UnacceptedImagesAreRefusedWithTheirReason) {
     struct Case {
         const char* name;
-        qint64 size; // -1: no file
+        qint64 size; // -1: no file, -2: a folder
         const char* reason;
     };
     const Case cases[] = {
         {"missing.bin", -1, "Файл \"%1\" отсутствует!"},
+        {"folder.bin", -2, "\"%1\" является папкой, а не файлом!"},
         {"image.hex", 100, "Файл \"%1\" не является файлом прошивки (*.bin)!"},
         {"empty.bin", 0, "Файл прошивки \"%1\" пуст!"},
         {"large.BIN", 2080769, "Файл прошивки \"%1\" больше 2080768 байт!"},
@@ -99,6 +100,9 @@ TEST_F(FlashCommand, UnacceptedImagesAreRefusedWithTheirReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = c.size < 0 ? programPath(c.name) : writeFile(c.name, QByteArray(c.size, 'x'));
+        if (c.size == -2) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
         const Result result = run(QStringList{"flash", path});
         EXPECT_EQ(result.status, ExitStatus::InputFile);
         EXPECT_EQ(result.err, QString::fromUtf8(c.reason).arg(QDir::toNativeSeparators(path)) + "\n");
@@ -151,6 +155,66 @@ TEST_F(FlashCommand, ATerminalGetsALiveBarThatLogLinesReplace) {
     EXPECT_FALSE(out.contains("Выполнено")) << "no plain progress lines on a terminal";
     EXPECT_TRUE(out.endsWith("\r\x1b[2KПрошивка считывателя успешно обновлена!\n"))
         << "the bar line is closed";
+}
+
+// The wait for the unplug and the bootloader says what to do, once, and counts down as the
+// service page does: plain lines when it starts and at each whole minute, or live on a terminal.
+TEST_F(FlashCommand, TheWaitCountsDownAndSaysToReplugTheCable) {
+    const QString hint = "Отсоедините USB кабель от считывателя и подключите его снова.";
+    // The bootloader answers after about 80 seconds of polls.
+    reader().replugPolls = 400;
+    const Result plain = run(QStringList{"flash", SampleImage});
+    ASSERT_EQ(plain.status, ExitStatus::Success) << plain.err.toStdString();
+    const QStringList lines = QString::fromUtf8(plain.out).split('\n');
+    EXPECT_EQ(lines.mid(0, 6),
+              (QStringList{"Отключите считыватель", hint, "Ожидание считывателя: осталось 10:00",
+                           "Ожидание подключения считывателя", "Ожидание считывателя: осталось 9:00",
+                           "Считыватель подключен"}));
+
+    reader().reset();
+    reader().replugPolls = 400;
+    terminal = true;
+    const Result live = run(QStringList{"flash", SampleImage});
+    ASSERT_EQ(live.status, ExitStatus::Success);
+    const QString out = QString::fromUtf8(live.out);
+    // Each redraw erases the line: "9:59" is shorter than "10:00".
+    EXPECT_TRUE(
+        out.startsWith("Отключите считыватель\n" + hint + "\n\r\x1b[2KОжидание считывателя: осталось 10:00"))
+        << out.left(400).toStdString();
+    EXPECT_TRUE(out.contains("\r\x1b[2KОжидание считывателя: осталось 10:00\r\x1b[2KОжидание считывателя: "
+                             "осталось 9:59"));
+    EXPECT_TRUE(out.contains("\r\x1b[2KОжидание считывателя: осталось 8:40\r\x1b[2KСчитыватель подключен\n"));
+    // Redrawn when the seconds change, not at each of the 400 polls.
+    EXPECT_LT(out.count("Ожидание считывателя: осталось"), 100);
+    EXPECT_EQ(out.count(hint), 1);
+
+    reader().reset();
+    const Result json = run(QStringList{"flash", SampleImage, "--json"});
+    EXPECT_EQ(json.status, ExitStatus::Success);
+    EXPECT_FALSE(json.out.contains("Ожидание считывателя")) << "standard output holds the JSON object alone";
+}
+
+// The update does not stop for a daily log it cannot write (after the erase that would leave the
+// reader without firmware): it says so once and succeeds.
+TEST_F(FlashCommand, ADailyLogThatCannotBeWrittenDoesNotStopTheUpdate) {
+    // The day's log file is a folder.
+    ASSERT_TRUE(QDir().mkpath(AppPaths::logDir() + DailyLogFileName(QDate::currentDate())));
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "json" : "text");
+        reader().reset();
+        QStringList arguments{"flash", SampleImage};
+        if (json)
+            arguments << "--json";
+        const Result result = run(arguments);
+        EXPECT_EQ(result.status, ExitStatus::Success) << result.err.toStdString();
+        EXPECT_EQ(reader().firmwareName, "Kavro-QR-VKE-1.1.0");
+        const QString warning =
+            json ? result.json.value("messages").toArray().first()["text"].toString() : result.err;
+        EXPECT_TRUE(warning.startsWith("Журнал обновления не записывается в файл: Не удалось открыть файл"))
+            << warning.toStdString();
+        EXPECT_TRUE(warning.contains(". Обновление продолжается.")) << "said once";
+        EXPECT_EQ(warning.count("Журнал обновления"), 1);
+    }
 }
 
 TEST(FlashProgressText, BarAndTimeLeft) {

@@ -60,7 +60,12 @@ TEST_F(ConfigFileSave, FailureRaisesAndLeavesWhatWasThere) {
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.conf"));
     WriteTestFile(path("folder.conf/inside"), "kept");
-    EXPECT_THROW(SaveConfigurationFile(path("folder.conf"), "{}"), EInOutError);
+    try {
+        SaveConfigurationFile(path("folder.conf"), "{}");
+        ADD_FAILURE() << "a folder was written as a file";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.message(), "\"" + path("folder.conf") + "\" является папкой, а не файлом!");
+    }
     EXPECT_EQ(contentOf(path("folder.conf/inside")), "kept");
 }
 
@@ -81,7 +86,9 @@ TEST_F(ConfigFileSave, FailedWriteKeepsTheOldFile) {
         SaveConfigurationFile(target, QString(1000, u'x'));
     } catch (const EInOutError& e) {
         threw = true;
-        EXPECT_EQ(e.message(), "Не удалось сохранить файл \"" + target + "\"");
+        // The system's reason follows the file's name.
+        EXPECT_EQ(e.message(), "Не удалось сохранить файл \"" + target + "\": File too large")
+            << e.message().toStdString();
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);

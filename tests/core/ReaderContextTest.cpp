@@ -2,6 +2,7 @@
 #include "config/ConfigurationFile.h"
 #include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
+#include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -160,6 +161,26 @@ TEST_F(ReaderContextTest, AFilePlanKeepsWhatTheFileDoesNotCarry) {
     const Outcome missing = PlanConfigurationFile(context, programPath("missing.conf"), plan);
     EXPECT_EQ(missing.kind, FailureKind::Input);
     EXPECT_EQ(missing.title, "Внимание!");
+}
+
+// A log line that cannot be kept stops the update (the window's log raises), but the image was
+// fine: that is a failed update, not a file that cannot be used.
+TEST_F(ReaderContextTest, AnUpdateStoppedByItsLogIsNoUnusableImage) {
+    class UnloggedHost : public SilentHost {
+    public:
+        void addLogLine(const QString&, bool) override {
+            throw ELogFileError("Не удалось открыть файл журнала");
+        }
+    };
+    const QString image = writeFile("image.bin", QByteArray(100, 'x'));
+    UnloggedHost host;
+    Outcome makerMark;
+    const Outcome flashed = context.Flash(image, host, makerMark);
+    EXPECT_EQ(flashed.kind, FailureKind::Reader);
+    EXPECT_EQ(
+        flashed.text,
+        "В процессе обновления прошивки считывателя произошла ошибка: Не удалось открыть файл журнала!");
+    EXPECT_FALSE(context.OperationRunning());
 }
 
 TEST_F(ReaderContextTest, AFlashOfAnUnreadableImageLeavesTheReaderUntouched) {

@@ -154,7 +154,7 @@ TEST_F(ServicePage, TheUpdateButtonFollowsTheTypedFileName) {
         {text, "Файл " + quoted(text) + " не является файлом прошивки (*.bin)!"},
         {"relative.bin", ""},
         {missing, "Файл " + quoted(missing) + " отсутствует!"},
-        {folder, "Файл " + quoted(folder) + " отсутствует!"},
+        {folder, quoted(folder) + " является папкой, а не файлом!"},
         {empty, "Файл прошивки " + quoted(empty) + " пуст!"},
         {large, "Файл прошивки " + quoted(large) + " больше 2080768 байт!"},
         {"", "Выберите файл прошивки"}};

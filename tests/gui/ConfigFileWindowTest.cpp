@@ -330,7 +330,7 @@ TEST_F(ConfigFileWindow, LoadOfAFileThatCannotBeUsed) {
         {programPath("missing.conf"),
          {"Файл \"" + programPath("missing.conf") + "\" отсутствует!", "Внимание!", 48}},
         {programPath("folder.conf"),
-         {"Файл \"" + programPath("folder.conf") + "\" отсутствует!", "Внимание!", 48}},
+         {"\"" + programPath("folder.conf") + "\" является папкой, а не файлом!", "Внимание!", 48}},
         {tooLarge,
          {"В процессе импорта конфигурации произошла ошибка: файл \"" + tooLarge +
               "\" слишком велик для файла конфигурации!",

@@ -139,6 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
                 [](sim::VirtualReader& r) { r.linkOpens = false; },
                 {{"Невозможно подключиться к считывателю!\rПроверьте подключение и повторите попытку.",
                   "Ошибка!", 16}}},
+        // An update cut short after the erase: the reader answers only in its bootloader.
+        Refusal{"ReaderWaitsInItsBootloader",
+                [](sim::VirtualReader& r) {
+                    r.mode = sim::Mode::Bootloader;
+                    r.erased = true;
+                },
+                {{"Считыватель ожидает обновления прошивки: предыдущее обновление не было завершено.\r"
+                  "Завершите обновление на странице «Обслуживание» или командой kavroqr-cli flash ОБРАЗ.",
+                  "Ошибка!", 16}}},
         Refusal{"ManufacturerQueryFails",
                 [](sim::VirtualReader& r) {
                     r.faults[{131, 0}].status = -7;

@@ -56,12 +56,31 @@ bool AppendLine(const QString& fileName, const QByteArray& line) {
     return true;
 }
 
-bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
+namespace {
+// Writes on after a short write: only the write that fails outright carries the system's reason
+// (a full disk, a file size limit).
+bool writeWhole(QIODevice& device, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+} // namespace
+
+bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* reason) {
     QSaveFile file(fileName);
-    // The explicit flush matters: QSaveFile::commit does not notice a buffered write that fails
-    // while closing, and would put a truncated file in place of the old one.
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-           file.commit();
+    // Unbuffered, so that every write reaches the system at once: the one that fails keeps the
+    // system's reason, and commit never meets a buffered write that failed while closing (it would
+    // not notice it, and would put a truncated file in place of the old one).
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeWhole(file, bytes) && file.commit();
+    if (!written && reason)
+        *reason = file.errorString();
+    return written;
 }
 
 qint64 FileSizeOf(const QString& fileName) {
@@ -76,4 +95,8 @@ qint64 FileSizeOf(const QString& fileName) {
 
 QString QuotedFileName(const QString& fileName) {
     return u'"' + QDir::toNativeSeparators(fileName) + u'"';
+}
+
+QString FolderInsteadOfFile(const QString& fileName) {
+    return QuotedFileName(fileName) + QStringLiteral(" является папкой, а не файлом!");
 }

@@ -19,8 +19,11 @@ public:
     TextFileKeptOpen& operator=(const TextFileKeptOpen&) = delete;
 };
 // Replaces the file as a whole or not at all: a failed write leaves the old file as it was.
-bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+// Reason, when given, receives the system's words for a failure.
+bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* reason = nullptr);
 // Size of the named file in bytes, 0 when it does not exist; EInOutError when it cannot be opened.
 qint64 FileSizeOf(const QString& fileName);
 // The file name as messages show it: in quotation marks, with the platform's separators.
 QString QuotedFileName(const QString& fileName);
+// What a message says when a folder is named where a file belongs.
+QString FolderInsteadOfFile(const QString& fileName);

@@ -33,6 +33,8 @@ CommandLineRun ParseCommandLine(const QStringList& arguments) {
             run.FileName = TrimControl(*firmware);
             run.kind = run.FileName.isEmpty() ? CommandLineRun::FirmwareFromFolder
                                               : CommandLineRun::FirmwareFromFile;
+        } else {
+            run.FirmwareFileMissing = true;
         }
     } else if (hasKeyword(arguments, "updatefirmwaredev")) {
         run.kind = CommandLineRun::FirmwareFromFolder;

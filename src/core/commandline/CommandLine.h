@@ -15,6 +15,8 @@ struct CommandLineRun {
     Kind kind = None;
     QString FileName;
     bool CloseAfterExecute = false;
+    // "updatefirmwaredev=" named no existing file: no run starts, and the run asked for failed.
+    bool FirmwareFileMissing = false;
 };
 
 // Reads the arguments (without the program itself). Names and keywords compare without case;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 // A configuration text is a few hundred bytes; anything far larger is not one.
@@ -52,8 +53,11 @@ QString ConfigTargetFileName(const QString& chosen) {
 }
 
 void SaveConfigurationFile(const QString& fileName, const QString& text) {
-    if (!WriteFileAtomically(fileName, ConfigurationTextToBytes(text)))
-        throw EInOutError(QStringLiteral("Не удалось сохранить файл %1").arg(quoted(fileName)));
+    if (QFileInfo(fileName).isDir())
+        throw EInOutError(FolderInsteadOfFile(fileName));
+    QString reason;
+    if (!WriteFileAtomically(fileName, ConfigurationTextToBytes(text), &reason))
+        throw EInOutError(QStringLiteral("Не удалось сохранить файл %1: %2").arg(quoted(fileName), reason));
 }
 
 QString ReadConfigurationFile(const QString& fileName) {

@@ -39,6 +39,8 @@ Outcome PlanConfigurationFile(const ReaderContext& context, const QString& fileN
 
 Outcome PlanConfigurationFile(const TQRReader& base, const QString& fileName, ConfigurationPlan& plan) {
     try {
+        if (QFileInfo(fileName).isDir())
+            return Outcome::Warning(FailureKind::Input, FolderInsteadOfFile(fileName));
         if (!QFileInfo(fileName).isFile())
             return Outcome::Warning(FailureKind::Input, QStringLiteral("Файл ") + QuotedFileName(fileName) +
                                                             QStringLiteral(" отсутствует!"));

@@ -5,6 +5,7 @@
 #include "base/ScopeExit.h"
 #include "dialogs/Dialogs.h"
 #include "firmware/FirmwareUpdate.h"
+#include "log/DailyLog.h"
 #include "reader/ReaderLink.h"
 
 #include <exception>
@@ -19,6 +20,21 @@ constexpr int AfterUpdatePause = 1000;
 
 Outcome Refused() {
     return Outcome::Quiet(FailureKind::Busy);
+}
+
+// The link did not open. A reader whose update was cut short after the erase answers only in its
+// bootloader, with the same call the update's wait polls: the technician is told to finish the
+// update, not to check a cable that is fine.
+Outcome LinkNotOpened(ReaderLink& link) {
+    if (link.USBHidInitCommunicate() == 0)
+        return Outcome::Error(
+            FailureKind::NoReader,
+            QStringLiteral("Считыватель ожидает обновления прошивки: предыдущее обновление не было "
+                           "завершено.\rЗавершите обновление на странице «Обслуживание» или командой "
+                           "kavroqr-cli flash ОБРАЗ."));
+    return Outcome::Error(FailureKind::NoReader,
+                          QStringLiteral("Невозможно подключиться к считывателю!\rПроверьте подключение и "
+                                         "повторите попытку."));
 }
 } // namespace
 
@@ -82,10 +98,7 @@ Outcome ReaderContext::Connect() {
 
     session_.OpenReaderLink();
     if (!session_.Connected())
-        return Outcome::Error(
-            FailureKind::NoReader,
-            QStringLiteral("Невозможно подключиться к считывателю!\rПроверьте подключение и "
-                           "повторите попытку."));
+        return LinkNotOpened(*link_);
     QString version;
     if (Outcome admitted = admit(version); !admitted)
         return admitted;
@@ -177,6 +190,12 @@ Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, 
                 FailureKind::Reader,
                 QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка!\r"
                                "Проверьте подключение и повторите попытку."));
+    } catch (const ELogFileError& e) {
+        // The image was fine; the update stopped at a line its log could not keep.
+        return Outcome::Error(
+            FailureKind::Reader,
+            QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка: ") + e.message() +
+                QStringLiteral("!"));
     } catch (const AppError& e) {
         return Outcome::Error(
             FailureKind::Input,

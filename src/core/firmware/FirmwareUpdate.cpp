@@ -201,6 +201,8 @@ bool IsFirmwareImageName(const QString& fileName) {
 
 QString FirmwareImageRefusal(const QString& fileName) {
     const QString quoted = QuotedFileName(fileName);
+    if (QFileInfo(fileName).isDir())
+        return FolderInsteadOfFile(fileName);
     if (!QFileInfo(fileName).isFile())
         return QStringLiteral("Файл ") + quoted + QStringLiteral(" отсутствует!");
     if (!IsFirmwareImageName(fileName))

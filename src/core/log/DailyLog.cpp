@@ -64,5 +64,9 @@ bool WriteLogFileLine(const QString& text, const QDateTime& when) {
 }
 
 bool AppendLogFileLine(const QString& line, const QDate& day) {
-    return AppendLine(AppPaths::logDir() + DailyLogFileName(day), EncodeLogText(line));
+    try {
+        return AppendLine(AppPaths::logDir() + DailyLogFileName(day), EncodeLogText(line));
+    } catch (const EInOutError& e) {
+        throw ELogFileError(e.message());
+    }
 }

@@ -1,7 +1,16 @@
 #pragma once
 
+#include "base/AppError.h"
+
 #include <QDateTime>
 #include <QString>
+
+// The day's log file could not be opened or written: a fault of the log, not of the file an
+// operation works on.
+class ELogFileError : public EInOutError {
+public:
+    using EInOutError::EInOutError;
+};
 
 // Daily log: Logs/logs_yymmdd.txt beside the program, lines "dd.mm.yy hh:mm:ss > text".
 QString LogTimeStamp(const QDateTime& when);
@@ -13,7 +22,7 @@ QByteArray EncodeLogText(const QString& text);
 QString DecodeLogText(const QByteArray& bytes);
 // Appends one line to the day's file; creates the folder when missing.
 // Returns false (and writes nothing) when the folder cannot be created; a file that cannot be
-// opened or written raises EInOutError.
+// opened or written raises ELogFileError.
 bool WriteLogFileLine(const QString& text);
 bool WriteLogFileLine(const QString& text, const QDateTime& when);
 // The same for a line already made by LogLine, into the file of the given day.

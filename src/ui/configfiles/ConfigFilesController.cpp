@@ -130,6 +130,7 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
         return Outcome::Success();
     }
 
+    Outcome result = Outcome::Success();
     if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
@@ -145,9 +146,11 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
         // so the write buttons offer themselves.
         pages_.FillControlsFrom(plan.proposed);
         ShowInfo(QStringLiteral("Конфигурация успешно считана!"), QStringLiteral("Информация"));
+        // The file is on the pages but not in the reader: a run that asked for the load failed.
+        result = Outcome::Quiet(FailureKind::Cancelled);
     }
     pages_.edtRSAddressChange();
-    return Outcome::Success();
+    return result;
 }
 
 Outcome TConfigFilesController::miLoadDefaultConfClick() {

@@ -16,8 +16,8 @@ public:
 
     void bntSaveConfIntoFileClick();
     void bntLoadConfFromFileClick();
-    // A failure when something failed (its boxes have been shown); declining a question is no
-    // failure.
+    // A failure when something failed (its boxes have been shown). Declining to write a file that
+    // differs from the reader is a cancelled load; declining to rewrite an identical one is not.
     Outcome LoadConfFromFile(const QString& FileName);
     Outcome miLoadDefaultConfClick();
     void btSaveDefaultConfClick();

@@ -10,6 +10,7 @@
 #include "dialogs/Report.h"
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/ShortPath.h"
+#include "log/DailyLog.h"
 #include "service/PageUpdateHost.h"
 #include "shell/Guarded.h"
 #include "shell/WindowShell.h"
@@ -140,8 +141,13 @@ void TFirmwareController::logWhatToDoNext(bool inBootloader) {
                           QStringLiteral("Подключите USB кабель и снова нажмите \"Обновить прошивку\"")}
             : QStringList{QStringLiteral("Считыватель не появился в режиме обновления."),
                           QStringLiteral("Нажмите \"Обновить прошивку\" и переподключите USB кабель")};
-    for (const QString& line : lines)
-        view().updateLog->add(line, PageUpdateHost::GreyText);
+    // An update stopped by a daily log it could not write cannot log the advice either; its box
+    // names the log.
+    try {
+        for (const QString& line : lines)
+            view().updateLog->add(line, PageUpdateHost::GreyText);
+    } catch (const ELogFileError&) {
+    }
 }
 
 void TFirmwareController::ResetInstruction() {

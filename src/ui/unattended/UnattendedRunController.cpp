@@ -15,11 +15,6 @@
 #include <QDir>
 #include <QTimer>
 
-namespace {
-// The timer carries the pending run kind in its tag.
-const char* const RunKind = "tag";
-} // namespace
-
 TUnattendedRunController::TUnattendedRunController(ReaderContext& context, WindowShell& shell,
                                                    const Actions& actions, QObject* timerOwner)
     : context_(context), shell_(shell), actions_(actions) {
@@ -29,29 +24,24 @@ TUnattendedRunController::TUnattendedRunController(ReaderContext& context, Windo
     connect(tmrRunParam, &QTimer::timeout, this, Guarded([this] { tmrRunParamTimer(); }));
 }
 
-int TUnattendedRunController::pendingKind() const {
-    return tmrRunParam->property(RunKind).toInt();
-}
-
 void TUnattendedRunController::ChooseCommandLineRun() {
     ChooseCommandLineRun(QCoreApplication::arguments().mid(1));
 }
 
 void TUnattendedRunController::ChooseCommandLineRun(const QStringList& arguments) {
     tmrRunParam->stop();
-    tmrRunParam->setProperty(RunKind, 0);
-    ParamFileName.clear();
-    CloseAfterExecute = false;
+    run_ = CommandLineRun();
+    exitStatus_.reset();
     // The timer and the connect button are set even when reading the arguments fails.
     ScopeExit arm([this] {
-        if (pendingKind() > 0)
+        if (run_.kind != CommandLineRun::None)
             tmrRunParam->start();
         shell_.SetConnectEnabled(!tmrRunParam->isActive());
     });
-    const CommandLineRun run = ParseCommandLine(arguments);
-    ParamFileName = run.FileName;
-    CloseAfterExecute = run.CloseAfterExecute;
-    tmrRunParam->setProperty(RunKind, int(run.kind));
+    run_ = ParseCommandLine(arguments);
+    // No run starts and the window stays open, but a script must not take this for a success.
+    if (run_.FirmwareFileMissing && run_.CloseAfterExecute)
+        exitStatus_ = ExitStatus::InputFile;
 }
 
 void TUnattendedRunController::tmrRunParamTimer() {
@@ -80,9 +70,9 @@ void TUnattendedRunController::tmrRunParamTimer() {
 
     // Returns false when the run ends without closing the window.
     const auto run = [&] {
-        switch (pendingKind()) {
+        switch (run_.kind) {
         case CommandLineRun::FirmwareFromFile:
-            updateFirmware(ParamFileName);
+            updateFirmware(run_.FileName);
             break;
         case CommandLineRun::FirmwareFromFolder: {
             if (!connectReader())
@@ -100,7 +90,7 @@ void TUnattendedRunController::tmrRunParamTimer() {
         case CommandLineRun::ConfigurationFile:
             if (connectReader()) {
                 shell_.SetCurrentPage(Page::DeviceMain);
-                result = actions_.configFiles.LoadConfFromFile(ParamFileName);
+                result = actions_.configFiles.LoadConfFromFile(run_.FileName);
             }
             break;
         case CommandLineRun::FactoryDefault:
@@ -109,12 +99,14 @@ void TUnattendedRunController::tmrRunParamTimer() {
                 result = actions_.configFiles.miLoadDefaultConfClick();
             }
             break;
+        case CommandLineRun::None:
+            break;
         }
         return true;
     };
 
     // A run that raises an error ends with it: the status says so.
-    if (CloseAfterExecute && pendingKind() > 0)
+    if (run_.CloseAfterExecute && run_.kind != CommandLineRun::None)
         exitStatus_ = ExitStatus::Unexpected;
     bool carriedOn = false;
     {
@@ -123,7 +115,7 @@ void TUnattendedRunController::tmrRunParamTimer() {
     }
     if (exitStatus_)
         exitStatus_ = ExitStatus::Of(result.kind);
-    if (!carriedOn || !CloseAfterExecute)
+    if (!carriedOn || !run_.CloseAfterExecute)
         return;
     if (context_.Connected())
         shell_.SetDisconnectedState();

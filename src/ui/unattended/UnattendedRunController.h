@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandline/CommandLine.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,8 +29,8 @@ public:
                              QObject* timerOwner);
 
     QTimer* tmrRunParam = nullptr;
-    QString ParamFileName;
-    bool CloseAfterExecute = false;
+    // The run the command line asked for; kind None once it has been read and asks for none.
+    const CommandLineRun& pendingRun() const { return run_; }
 
     void ChooseCommandLineRun();
     void ChooseCommandLineRun(const QStringList& arguments);
@@ -39,10 +41,9 @@ public:
     std::optional<int> RunExitStatus() const { return exitStatus_; }
 
 private:
-    int pendingKind() const;
-
     ReaderContext& context_;
     WindowShell& shell_;
     Actions actions_;
+    CommandLineRun run_;
     std::optional<int> exitStatus_;
 };
