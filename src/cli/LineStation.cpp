@@ -134,7 +134,16 @@ public:
             report_.error(input.error);
             return input.status;
         }
-        reader_ = MakeReaderAccess(environment_.openLink());
+        std::unique_ptr<ReaderLink> link = environment_.openLink();
+        // Without the link no reader can ever answer: the station would wait for nothing.
+        if (!link->missing().isEmpty()) {
+            report_.error(
+                QStringLiteral("Библиотека связи со считывателем неполна или не загружена (нет: %1): "
+                               "линия не запущена.")
+                    .arg(link->missing().join(QLatin1String(", "))));
+            return ExitStatus::NoReader;
+        }
+        reader_ = MakeReaderAccess(std::move(link));
         if (report_.streams().terminal)
             report_.line(
                 QStringLiteral("Линия: считыватели по одному. Ctrl+C между считывателями завершает работу."));

@@ -196,6 +196,22 @@ TEST_F(LineStation, TheReadBackNamesAValueTheReaderDidNotKeep) {
     access->disconnect();
 }
 
+// Without a complete link library no reader can answer: the station does not start waiting.
+TEST_F(LineStation, AMissingLinkLibraryEndsTheRunAtOnce) {
+    const CliRequest request = ParseCliArguments({"line", "--set", "Baud=9600"}).request;
+    QBuffer out, err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    CliEnvironment environment;
+    environment.streams = {&out, &err, false};
+    environment.openLink = [] { return ReaderLink::load(QStringLiteral("/nonexistent/libQrlib.so")); };
+    environment.sleep = [](int) { FAIL() << "the station waited"; };
+    CliReport report(environment.streams, false, "line");
+    EXPECT_EQ(RunLineStation(request, environment, report), ExitStatus::NoReader);
+    EXPECT_TRUE(QString::fromUtf8(err.data()).contains("(нет: libQrlib.so): линия не запущена"));
+    EXPECT_EQ(out.data(), "");
+}
+
 // A record that cannot be kept is a warning on standard error; the reader still passes.
 TEST_F(LineStation, ARecordThatCannotBeKeptIsAWarningOnly) {
     line("VKE");
