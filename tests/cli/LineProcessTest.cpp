@@ -39,16 +39,19 @@ TEST(LineProcess, ConfiguresReadersOneAfterAnotherAndGoesOnPastAFail) {
           "PASS  №2  Kavro-QR-HKE  Kavro-QR-HKE-1.0.3" + pass,
           "PASS  №3  Kavro-QR-VE  Kavro-QR-VE-1.0.3" + pass, "Итого: прошли 3, не прошли 0."},
          ExitStatus::Success},
-        {"VKE | VM | HKE | VKE/129w=5 | VKE",
-         {"--count", "5", "--expect-model", "VKE", "--expect-family", "E"},
+        {"VKE | VM | VKE/129w=5 | HE",
+         {"--count", "4", "--expect-family", "E"},
          {"PASS  №1  Kavro-QR-VKE  Kavro-QR-VKE-1.0.3" + pass,
-          "FAIL  №2  Kavro-QR-VM  Kavro-QR-VM-1.0.3  Модель считывателя Kavro-QR-VM, а ожидается "
-          "Kavro-QR-VKE.",
-          "FAIL  №3  Kavro-QR-HKE  Kavro-QR-HKE-1.0.3  Модель считывателя Kavro-QR-HKE, а ожидается "
-          "Kavro-QR-VKE.",
-          "FAIL  №4  Kavro-QR-VKE  Kavro-QR-VKE-1.0.3  В процессе импорта конфигурации произошла ошибка! В "
+          "FAIL  №2  Kavro-QR-VM  Kavro-QR-VM-1.0.3  Считыватель читает карты Mifare, а ожидается EM-Marine.",
+          "FAIL  №3  Kavro-QR-VKE  Kavro-QR-VKE-1.0.3  В процессе импорта конфигурации произошла ошибка! В "
           "процессе записи параметров подключения произошла ошибка, код: 5",
-          "PASS  №5  Kavro-QR-VKE  Kavro-QR-VKE-1.0.3" + pass, "Итого: прошли 2, не прошли 3."},
+          "PASS  №4  Kavro-QR-HE  Kavro-QR-HE-1.0.3" + pass, "Итого: прошли 2, не прошли 2."},
+         ExitStatus::OperationFailed},
+        {"HKE | VKE",
+         {"--count", "2", "--expect-model", "VKE"},
+         {"FAIL  №1  Kavro-QR-HKE  Kavro-QR-HKE-1.0.3  Модель считывателя Kavro-QR-HKE, а ожидается "
+          "Kavro-QR-VKE.",
+          "PASS  №2  Kavro-QR-VKE  Kavro-QR-VKE-1.0.3" + pass, "Итого: прошли 1, не прошли 1."},
          ExitStatus::OperationFailed},
     };
     for (const Case& c : cases) {
