@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/ExitStatus.h"
+#include "cli/ReaderAccess.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <functional>
+
+// One reader's passage through the line station: what it is, what was done to it and how it
+// ended.
+struct StationPassage {
+    int number = 0;
+    QString model;
+    QString firmware;
+    // What was done, in order, as the reader's line says it.
+    QStringList done;
+    // The values written, as the JSON object of a single command lists them.
+    QJsonArray changes;
+    // The status a single command would have ended with, and why it failed.
+    int status = ExitStatus::Success;
+    QString reason;
+
+    bool passed() const { return status == ExitStatus::Success; }
+    // "PASS  №1  Kavro-QR-VKE  Kavro-QR-VKE-1.0.3  записан файл line.conf (изменений: 2), проверено"
+    QString text() const;
+    QJsonObject json() const;
+};
+
+// The steps after a reader is configured: reading back what was written, and keeping a record
+// of the passage. The station calls them here and nowhere else, so that other checks and records
+// plug in at this one place.
+struct StationChecks {
+    std::function<CliOutcome(ReaderAccess& reader, const TQRReader& written)> verify;
+    // A record that cannot be kept is a warning (the returned text), never a failed reader.
+    std::function<QString(const StationPassage& passage)> record;
+};
+
+// Verifies by reading the four blocks afresh and comparing every value; records the reader's
+// line in the daily log.
+StationChecks DefaultStationChecks();
