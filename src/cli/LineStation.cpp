@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QJsonDocument>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 using Command = CliRequest::Command;
@@ -136,13 +138,15 @@ private:
             if (const CliOutcome usable = CheckFirmwareImageInput(order_.flashImage); !usable.ok())
                 return usable;
         if (order_.useDefault) {
-            const std::uint8_t family = request_.guards.family;
-            const bool any = family == 255 &&
-                             (QFileInfo(defaultArchive(0)).isFile() || QFileInfo(defaultArchive(1)).isFile());
-            if (!any && !QFileInfo(defaultArchive(family == 255 ? 0 : family)).isFile())
+            // The archive of the expected card family, or of either when any reader may come.
+            const std::uint8_t expected = request_.guards.family;
+            const std::vector<std::uint8_t> families =
+                expected == 255 ? std::vector<std::uint8_t>{0, 1} : std::vector<std::uint8_t>{expected};
+            if (std::none_of(families.begin(), families.end(),
+                             [](std::uint8_t family) { return QFileInfo(defaultArchive(family)).isFile(); }))
                 return CliOutcome::failure(ExitStatus::InputFile,
                                            QStringLiteral("Файл конфигурации по умолчанию ") +
-                                               QuotedFileName(defaultArchive(family == 255 ? 0 : family)) +
+                                               QuotedFileName(defaultArchive(families.front())) +
                                                QStringLiteral(" отсутствует!"));
         }
         return {};

@@ -42,6 +42,7 @@ TEST_F(LineStation, FilesAndArgumentsAreCheckedBeforeTheFirstReader) {
         {{"--load", "mifare_KavroQRVM.conf", "--expect-family", "E"}, ExitStatus::InputFile, "Mifare"},
         {{"--flash", "image.txt", "--firmware", "X"}, ExitStatus::InputFile, ""},
         {{"--default"}, ExitStatus::InputFile, "default_KavroQRE.dat"},
+        {{"--default", "--expect-family", "M"}, ExitStatus::InputFile, "default_KavroQRM.dat"},
         {{"--flash", SampleImage}, ExitStatus::Usage, "--firmware"},
         {{"--load", "good.conf", "--default"}, ExitStatus::Usage, "--default"},
         {{"--set"}, ExitStatus::Usage, "--set"},
