@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "base/AppError.h"
 #include "config/QRReader.h"
+#include "config/ReaderCatalogue.h"
 #include "reader/ReaderLink.h"
 #include "reader/ReaderSession.h"
 
@@ -71,12 +72,12 @@ std::optional<std::int32_t> acceptedLength(std::uint8_t code, std::int32_t lengt
 }
 
 void fillRecord(FuzzedDataProvider& input, TQRReader& record) {
-    for (const ConfigProperty& p : ConfigurationProperties()) {
-        if (p.kind == ConfigProperty::Kind::Integer)
-            record.*p.integer = input.ConsumeIntegral<std::uint8_t>();
+    for (const ReaderValue* p : ConfigurationProperties()) {
+        if (!p->isText())
+            p->setNumber(record, input.ConsumeIntegral<std::uint8_t>());
         else
-            record.*p.text =
-                QString::fromLatin1(input.ConsumeBytesAsString(input.ConsumeIntegralInRange(0, 34)));
+            p->setText(record,
+                       QString::fromLatin1(input.ConsumeBytesAsString(input.ConsumeIntegralInRange(0, 34))));
     }
     record.FRSAddress = input.ConsumeIntegral<std::int32_t>();
     record.FMFCardBlockNumber = input.ConsumeIntegral<std::int32_t>();

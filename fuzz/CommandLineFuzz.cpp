@@ -5,10 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::installDialogs();
-    // Arguments separated by NUL bytes, as a process receives them.
-    QStringList arguments;
-    for (const QByteArray& argument : fuzz::bytes(data, size).split('\0'))
-        arguments << QString::fromUtf8(argument);
+    const QStringList arguments = fuzz::arguments(data, size);
     const CommandLineRun run = ParseCommandLine(arguments);
     FUZZ_CHECK(run.kind >= CommandLineRun::None && run.kind <= CommandLineRun::FactoryDefault);
     const bool onAFile =

@@ -4,6 +4,7 @@
 #include "dialogs/ScriptedDialogs.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,14 @@ inline QByteArray bytes(const std::uint8_t* data, std::size_t size) {
 inline QByteArray bytes(FuzzedDataProvider& input, std::size_t count) {
     const std::vector<std::uint8_t> taken = input.ConsumeBytes<std::uint8_t>(count);
     return QByteArray(reinterpret_cast<const char*>(taken.data()), qsizetype(taken.size()));
+}
+
+// Arguments separated by NUL bytes, as a process receives them.
+inline QStringList arguments(const std::uint8_t* data, std::size_t size) {
+    QStringList list;
+    for (const QByteArray& argument : bytes(data, size).split('\0'))
+        list << QString::fromUtf8(argument);
+    return list;
 }
 
 // A broken invariant: reported and turned into a crash, so that libFuzzer keeps the input.

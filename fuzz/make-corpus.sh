@@ -19,6 +19,16 @@ for t in configuration_text configuration_file; do
     seed $t key-bom '\xef\xbb\xbf{"ProductKey":"\xef\xbb\xbf\xef\xbb\xbfkey"}'
 done
 
+# Model, members (key, kind, value), or raw text.
+seed load_plan keylight '\x01\x03\x11\x00\x01\x00\x02\x00\x1b'
+seed load_plan orders '\x00\x04\x0a\x00\x02\x0d\x00\x03\x11\x00\x01\x01\x00\x03'
+seed load_plan key '\x02\x02\x00\x03\x00\x02\x08QUARNXYZ'
+
+seed cli_arguments set 'set\0Baud=9600\0WiegandPulseWidth=20\0--dry-run'
+seed cli_arguments lookalike 'set\0\xe2\x84\xaaeyLight=1\0R\xc5\xbfAddress=2'
+seed cli_arguments list '--json\0set\0--list'
+seed cli_arguments items 'SET\0wiegandformat=wiegand 34\0qroperatingmode=\xd0\xa7\xd0\xb8\xd0\xbb\xd0\xb8'
+
 mkdir -p "$out/default_archive"
 cp "$program"/Data/Conf/default_KavroQRE.dat "$program"/Data/Conf/default_KavroQRM.dat "$out/default_archive/"
 

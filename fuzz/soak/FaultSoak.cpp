@@ -181,9 +181,9 @@ private:
 
     TQRReader randomRecord() {
         TQRReader r;
-        for (const ConfigProperty& p : ConfigurationProperties())
-            if (p.kind == ConfigProperty::Kind::Integer)
-                r.*p.integer = std::uint8_t(pick(256));
+        for (const ReaderValue* p : ConfigurationProperties())
+            if (!p->isText())
+                p->setNumber(r, pick(256));
         r.FRSAddress = pick(256);
         r.FMFCardBlockNumber = pick(64);
         r.FMFOffsetWithinCardBlock = pick(16);
@@ -211,7 +211,7 @@ private:
                                       std::size_t(block.size()));
         switch (code) {
         case 131:
-            simple ? DeviceBlock::PatchKeyLight(record, bytes) : DeviceBlock::Patch(record, bytes);
+            simple ? DeviceBlock::PatchSimple(record, bytes) : DeviceBlock::Patch(record, bytes);
             break;
         case 129:
             simple ? ConnectionBlock::PatchSimple(record, bytes) : ConnectionBlock::Patch(record, bytes);
@@ -220,8 +220,7 @@ private:
             QRBlock::Patch(record, bytes);
             break;
         default:
-            simple ? CardBlock::PatchSimple(record, bytes)
-                   : CardBlock::Patch(record, CardBlock::ParseKeys(record), bytes);
+            simple ? CardBlock::PatchSimple(record, bytes) : CardBlock::Patch(record, bytes);
         }
         check(block == held,
               "the reader does not hold what block " + std::to_string(code) + " was written with");
@@ -243,7 +242,7 @@ private:
         return ok;
     }
 
-    using Group = ReaderContext::Group;
+    using Group = BlockGroup;
 
     // The main record equals what the reader holds: reading the four blocks again (without
     // faults) into a copy of it changes nothing.
@@ -258,9 +257,9 @@ private:
                   session.ReadQRParams(&held).ok() && session.ReadCardParams(&held).ok(),
               "the blocks do not read back after " + after);
         std::string differences;
-        for (const ConfigurationChange& change : ConfigurationChanges(*main, held))
-            differences += " " + change.name.toStdString() + " " + change.before.toStdString() + "->" +
-                           change.after.toStdString();
+        for (const ReaderValue* value : ConfigurationChanges(*main, held))
+            differences += " " + std::string(value->name) + " " + PrintedValue(*value, *main).toStdString() +
+                           "->" + PrintedValue(*value, held).toStdString();
         check(differences.empty(),
               "the main record differs from the reader after " + after + ":" + differences);
     }

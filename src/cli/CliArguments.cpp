@@ -1,5 +1,8 @@
 #include "cli/CliArguments.h"
 
+#include "base/AsciiCase.h"
+#include "config/ReaderCatalogue.h"
+
 #include <array>
 
 namespace {
@@ -17,7 +20,7 @@ constexpr std::array<std::pair<Command, const char*>, 8> Commands{{
 }};
 
 bool same(const QString& argument, const char* name) {
-    return argument.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return EqualsIgnoringAsciiCase(argument, QLatin1String(name));
 }
 
 bool isOption(const QString& argument) {
@@ -53,6 +56,8 @@ public:
                 request.json = true;
             } else if (same(argument, "--dry-run")) {
                 request.dryRun = true;
+            } else if (same(argument, "--list")) {
+                request.list = true;
             } else if (same(argument, "-o") || same(argument, "--output")) {
                 if (i + 1 >= arguments_.size())
                     return fail(parsed, QStringLiteral("после %1 нужно имя файла").arg(argument));
@@ -102,6 +107,10 @@ private:
         if (request.dryRun && request.command != Command::Load && request.command != Command::Default &&
             request.command != Command::Set)
             return QStringLiteral("параметр --dry-run относится только к командам load, default и set");
+        if (request.list && request.command != Command::Set)
+            return QStringLiteral("параметр --list относится только к команде set");
+        if (request.list && !positional.isEmpty())
+            return QStringLiteral("set --list не принимает аргумент \"%1\"").arg(positional.first());
         if (const QString why = CheckStationOptions(request, positional); !why.isEmpty())
             return why;
 
@@ -128,7 +137,7 @@ private:
             request.file = positional.first();
             return QString();
         case Command::Set:
-            return assignments(request, positional);
+            return request.list ? QString() : assignments(request, positional);
         case Command::Line:
             return request.station.setGiven ? assignments(request, positional) : QString();
         }
@@ -144,7 +153,7 @@ private:
             if (equals < 0 || name.isEmpty())
                 return QStringLiteral("\"%1\" не имеет вида ИМЯ=ЗНАЧЕНИЕ").arg(argument);
             for (const auto& [given, value] : request.assignments)
-                if (given.compare(name, Qt::CaseInsensitive) == 0)
+                if (EqualsIgnoringAsciiCase(given, name))
                     return QStringLiteral("параметр %1 указан дважды").arg(name);
             request.assignments.emplace_back(name, argument.mid(equals + 1));
         }
@@ -168,7 +177,8 @@ QString CommandName(CliRequest::Command command) {
 }
 
 QString CliHelpText() {
-    return QStringLiteral(
+    // %1: the settable values.
+    const QString text = QStringLiteral(
         "kavroqr-cli: настройка и обновление считывателей Kavro-QR без окна.\n"
         "\n"
         "Использование: kavroqr-cli [--json] КОМАНДА [АРГУМЕНТЫ]\n"
@@ -182,8 +192,9 @@ QString CliHelpText() {
         "  default [--dry-run]      записать конфигурацию по умолчанию для формата карт считывателя\n"
         "  set ИМЯ=ЗНАЧЕНИЕ ... [--dry-run]\n"
         "                           изменить отдельные параметры (имена как в файле конфигурации\n"
-        "                           и на страницах: RSAddress, Baud, WiegandPulseWidth, ...);\n"
-        "                           значение вне диапазона или списка отклоняется до записи\n"
+        "                           и на страницах, см. ниже); значение вне диапазона или списка\n"
+        "                           отклоняется до записи\n"
+        "  set --list               изменяемые параметры и их допустимые значения\n"
         "  flash ОБРАЗ              обновить прошивку из файла *.bin\n"
         "  line ДЕЙСТВИЯ [ПРОВЕРКИ] [--count N]\n"
         "                           линия: считыватели один за другим; для каждого ждёт подключения,\n"
@@ -210,13 +221,19 @@ QString CliHelpText() {
         "                           *_KavroQRVM.conf и в считыватель другого формата карт\n"
         "  -h, --help               эта справка\n"
         "\n"
-        "Изменения выводятся строками \"имя: было -> стало\". Ошибки выводятся в стандартный\n"
-        "поток ошибок. Программа ничего не спрашивает и не ждёт ввода.\n"
+        "Изменяемые параметры (ИМЯ: допустимые значения; значение списка можно указать и его\n"
+        "текстом, например Baud=9600):\n"
+        "%1"
+        "\n"
+        "Изменения выводятся строками \"имя: было -> стало\", у значения списка в скобках его\n"
+        "текст: \"Baud: 0 (115200) -> 4 (9600)\". Ошибки выводятся в стандартный поток\n"
+        "ошибок. Программа ничего не спрашивает и не ждёт ввода.\n"
         "\n"
         "Коды завершения:\n"
         "  0  успешно\n"
         "  1  непредвиденная ошибка программы\n"
-        "  2  неверные аргументы (в том числе нет команды или недопустимое значение в set)\n"
+        "  2  неверные аргументы (в том числе нет команды, недопустимое значение в set или\n"
+        "     параметр, которого у подключённого считывателя нет)\n"
         "  3  файл конфигурации, архив по умолчанию или файл прошивки нельзя использовать,\n"
         "     или не удалось записать вывод (файл read -o или стандартный вывод)\n"
         "  4  считыватель не отвечает, не поддерживается, ждёт обновления прошивки или не той\n"
@@ -226,4 +243,12 @@ QString CliHelpText() {
         "  6  запущена другая копия KavroQR или kavroqr-cli этого пользователя\n"
         "\n"
         "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе Qrlib в папке программы.\n");
+    return text.arg(SettableListText());
+}
+
+QString SettableListText() {
+    QString text;
+    for (const ReaderValue* value : SettableValues())
+        text += QStringLiteral("  %1: %2\n").arg(QLatin1String(value->name), AcceptedValues(*value));
+    return text;
 }

@@ -13,6 +13,8 @@ struct CliRequest {
     Command command = Command::Help;
     bool json = false;
     bool dryRun = false;
+    // set --list: the settable names and what each takes, nothing else.
+    bool list = false;
     // load: the configuration file; flash: the firmware image.
     QString file;
     // read: where the configuration goes; empty for standard output.
@@ -37,5 +39,7 @@ ParsedArguments ParseCliArguments(const QStringList& arguments);
 // The command's name as typed on the command line ("info", "set", ...).
 QString CommandName(CliRequest::Command command);
 
-// --help: commands, options and exit statuses.
+// --help: commands, options, the settable values and exit statuses.
 QString CliHelpText();
+// set --list: one line per settable value, "  Name: what it takes".
+QString SettableListText();

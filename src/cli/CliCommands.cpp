@@ -11,7 +11,7 @@
 #include "cli/ReaderGuards.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationText.h"
-#include "config/ReaderFields.h"
+#include "config/ReaderCatalogue.h"
 #include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
 #include "reader/ReaderLink.h"
@@ -43,39 +43,32 @@ QString cardFormat(const TQRReader& record) {
     }
 }
 
-QJsonValue jsonValue(const TQRReader& record, const ReaderFieldMember& member) {
-    return std::visit(
-        [&record](auto field) -> QJsonValue {
-            if constexpr (std::is_same_v<decltype(field), QString TQRReader::*>)
-                return record.*field;
-            else
-                return int(record.*field);
-        },
-        member);
-}
-
-// A value as the human text shows it: a list's item after its value.
-QString shownValue(const QString& name, const QJsonValue& value) {
-    if (value.isString())
-        return value.toString();
-    const QString number = QString::number(value.toInt());
-    const SettableField* field = FindSettableField(name);
-    const QString item = field ? ChoiceText(*field, value.toInt()) : QString();
-    return item.isEmpty() || item == number ? number : QStringLiteral("%1 (%2)").arg(number, item);
-}
-
-const char* blockTitle(ReaderBlock block) {
+const char* blockTitle(BlockGroup block) {
     switch (block) {
-    case ReaderBlock::Device:
+    case BlockGroup::Device:
         return "Параметры устройства";
-    case ReaderBlock::Connection:
+    case BlockGroup::Wiegand:
         return "Параметры Wiegand";
-    case ReaderBlock::QR:
+    case BlockGroup::QR:
         return "Параметры QR-кода";
-    case ReaderBlock::Card:
+    case BlockGroup::Card:
         return "Параметры карт";
+    case BlockGroup::Simple:
+    case BlockGroup::All:
+        break;
     }
     return "";
+}
+
+QJsonValue jsonValue(const ReaderValue& value, const TQRReader& record) {
+    return value.isText() ? QJsonValue(value.text(record)) : QJsonValue(value.number(record));
+}
+
+void reportChange(CliReport& report, const ReaderValue& value, const TQRReader& before,
+                  const TQRReader& after) {
+    report.change(QLatin1String(value.name), jsonValue(value, before), jsonValue(value, after),
+                  ShownValue(value, before), ShownValue(value, after), PrintedValue(value, before),
+                  PrintedValue(value, after));
 }
 
 int info(ReaderAccess& reader, CliReport& report) {
@@ -92,17 +85,20 @@ int info(ReaderAccess& reader, CliReport& report) {
     report.value(QStringLiteral("ModelName"), record.FModelName);
     report.value(QStringLiteral("CardFormat"), cardFormat(record));
 
-    std::optional<ReaderBlock> block;
-    for (const ReaderField& field : ReaderBlockFields()) {
-        if (block != field.block) {
-            block = field.block;
+    std::optional<BlockGroup> block;
+    for (const ReaderValue& value : ReaderValues()) {
+        if (block != value.block) {
+            block = value.block;
             report.line(QString());
-            report.line(QString::fromUtf8(blockTitle(field.block)) + u':');
+            report.line(QString::fromUtf8(blockTitle(value.block)) + u':');
         }
-        const QString name = QLatin1String(field.name);
-        const QJsonValue value = jsonValue(record, field.member);
-        report.value(name, value);
-        report.line(QStringLiteral("  %1: %2").arg(name, shownValue(name, value)));
+        const QString name = QLatin1String(value.name);
+        if (!Carries(value, record)) {
+            report.line(QStringLiteral("  %1: нет у этого считывателя").arg(name));
+            continue;
+        }
+        report.value(name, jsonValue(value, record));
+        report.line(QStringLiteral("  %1: %2").arg(name, PrintedValue(value, record)));
     }
     return ExitStatus::Success;
 }
@@ -131,31 +127,21 @@ int read(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
 }
 
 // Prints what the prepared configuration changes and, unless it is a dry run, writes it.
-int writePrepared(ReaderAccess& reader, const TQRReader& prepared, const CliRequest& request,
+int writePrepared(ReaderAccess& reader, const PreparedConfiguration& prepared, const CliRequest& request,
                   const QString& success, CliReport& report) {
-    int changes = 0;
-    for (const ConfigProperty& property : ConfigurationProperties()) {
-        const auto valueOf = [&property](const TQRReader& record) -> QJsonValue {
-            if (property.kind == ConfigProperty::Kind::Text)
-                return record.*property.text;
-            return int(record.*property.integer);
-        };
-        const QJsonValue before = valueOf(reader.record());
-        const QJsonValue after = valueOf(prepared);
-        if (before != after) {
-            report.change(QLatin1String(property.name), before, after, before.toVariant().toString(),
-                          after.toVariant().toString());
-            ++changes;
-        }
-    }
-    if (changes == 0)
+    const std::vector<const ReaderValue*> changes = ConfigurationChanges(reader.record(), prepared.record);
+    for (const ReaderValue* value : changes)
+        reportChange(report, *value, reader.record(), prepared.record);
+    for (const ReaderValue* value : prepared.leftOut)
+        report.line(NotCarriedText(*value, reader.record(), false));
+    if (changes.empty())
         report.line(QStringLiteral("Конфигурация в считывателе уже такая же."));
     report.value(QStringLiteral("dryRun"), request.dryRun);
     if (request.dryRun) {
         report.line(QStringLiteral("Пробный запуск: в считыватель ничего не записано."));
         return ExitStatus::Success;
     }
-    const CliOutcome written = reader.writeConfiguration(prepared);
+    const CliOutcome written = reader.writeConfiguration(prepared.record);
     if (!written.ok())
         return fail(report, written);
     report.line(success);
@@ -163,7 +149,7 @@ int writePrepared(ReaderAccess& reader, const TQRReader& prepared, const CliRequ
 }
 
 int load(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
-    TQRReader prepared;
+    PreparedConfiguration prepared;
     const CliOutcome outcome = request.command == Command::Load ? reader.prepareFile(request.file, prepared)
                                                                 : reader.prepareDefault(prepared);
     if (!outcome.ok())
@@ -173,19 +159,24 @@ int load(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
 }
 
 int set(ReaderAccess& reader, const CliRequest& request, CliReport& report) {
-    TQRReader changed = reader.record();
-    std::set<ReaderBlock> blocks;
+    const TQRReader& held = reader.record();
+    // A value the reader does not hold would be listed and reported as written and then lost.
+    for (const auto& [name, text] : request.assignments)
+        if (const ReaderValue& value = *FindSettableValue(name); !Carries(value, held)) {
+            report.error(QStringLiteral("kavroqr-cli: ") + NotCarriedText(value, held, false));
+            return ExitStatus::Usage;
+        }
+    TQRReader changed = held;
+    std::set<BlockGroup> blocks;
     for (const auto& [name, text] : request.assignments) {
-        const SettableField& field = *FindSettableField(name);
+        const ReaderValue& value = *FindSettableValue(name);
         QString refusal;
-        const int value = *ParseSettableValue(field, text, refusal);
-        const int before = SettableValue(changed, field);
-        if (value == before)
+        const int number = *ParseSettableValue(value, text, refusal);
+        if (number == value.number(held))
             continue;
-        SetSettableValue(changed, field, value);
-        blocks.insert(field.block);
-        const QString fieldName = QLatin1String(field.name);
-        report.change(fieldName, before, value, shownValue(fieldName, before), shownValue(fieldName, value));
+        value.setNumber(changed, number);
+        blocks.insert(value.block);
+        reportChange(report, value, held, changed);
     }
     report.value(QStringLiteral("dryRun"), request.dryRun);
     if (blocks.empty()) {
@@ -238,7 +229,7 @@ CliOutcome CheckConfigurationFileInput(const QString& fileName) {
     // Whether a file imports does not depend on the record it lands on.
     ConfigurationPlan plan;
     const Outcome usable = PlanConfigurationFile(TQRReader(), fileName, plan);
-    return {ExitStatus::Of(usable.kind), usable.text, QString()};
+    return {ExitStatus::Of(usable.kind), usable.text, usable.details};
 }
 
 CliOutcome CheckFirmwareImageInput(const QString& imageFile) {

@@ -38,9 +38,11 @@ void CliReport::value(const QString& name, const QJsonValue& value) {
 }
 
 void CliReport::change(const QString& name, const QJsonValue& before, const QJsonValue& after,
-                       const QString& shownBefore, const QString& shownAfter) {
-    changes_.append(QJsonObject{{"name", name}, {"old", before}, {"new", after}});
-    line(QStringLiteral("%1: %2 -> %3").arg(name, shownBefore, shownAfter));
+                       const QString& textBefore, const QString& textAfter, const QString& printedBefore,
+                       const QString& printedAfter) {
+    changes_.append(QJsonObject{
+        {"name", name}, {"old", before}, {"new", after}, {"oldText", textBefore}, {"newText", textAfter}});
+    line(QStringLiteral("%1: %2 -> %3").arg(name, printedBefore, printedAfter));
 }
 
 void CliReport::logLine(const QString& text) {

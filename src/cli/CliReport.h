@@ -31,10 +31,11 @@ public:
     void note(const QString& text);
     // A named value for the JSON object; the human text is the caller's.
     void value(const QString& name, const QJsonValue& value);
-    // A value that changes: "name: old -> new" as the text shows them, the values themselves
-    // in the JSON object.
+    // A value that changes: "name: old -> new" as printed, the values and their texts as the
+    // pages show them in the JSON object.
     void change(const QString& name, const QJsonValue& before, const QJsonValue& after,
-                const QString& shownBefore, const QString& shownAfter);
+                const QString& textBefore, const QString& textAfter, const QString& printedBefore,
+                const QString& printedAfter);
     // A line of a procedure's log; a failure line also counts as a message.
     void logLine(const QString& text);
     // A message the program would have shown in a box; errors and warnings go to standard error.

@@ -1,12 +1,14 @@
 #include "cli/CliRun.h"
 
+#include "base/AsciiCase.h"
 #include "base/ExitStatus.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/ConsoleDialogs.h"
-#include "config/ReaderFields.h"
+#include "config/ReaderCatalogue.h"
 #include "dialogs/Dialogs.h"
 
+#include <QJsonObject>
 #include <exception>
 
 namespace {
@@ -15,7 +17,7 @@ bool asksForJson(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         if (argument == QLatin1String("--"))
             return false;
-        if (argument.compare(QLatin1String("--json"), Qt::CaseInsensitive) == 0)
+        if (EqualsIgnoringAsciiCase(argument, QStringLiteral("--json")))
             return true;
     }
     return false;
@@ -24,10 +26,10 @@ bool asksForJson(const QStringList& arguments) {
 // Every value of a set is checked before anything is sent; the first refusal ends the run.
 QString refusedAssignment(const CliRequest& request) {
     for (const auto& [name, value] : request.assignments) {
-        const SettableField* field = FindSettableField(name);
+        const ReaderValue* field = FindSettableValue(name);
         if (!field)
             return QStringLiteral("неизвестный параметр %1; изменяемые параметры: %2")
-                .arg(name, SettableFieldNames());
+                .arg(name, SettableValueNames());
         QString refusal;
         if (!ParseSettableValue(*field, value, refusal))
             return refusal;
@@ -63,6 +65,14 @@ int RunCli(const QStringList& arguments, const CliEnvironment& environment) {
         report.error(QStringLiteral("kavroqr-cli: ") + usage +
                      QStringLiteral("\nСправка: kavroqr-cli --help"));
         return report.finish(ExitStatus::Usage);
+    }
+    if (request.list) {
+        report.line(SettableListText().chopped(1));
+        QJsonObject settable;
+        for (const ReaderValue* value : SettableValues())
+            settable.insert(QLatin1String(value->name), AcceptedValues(*value));
+        report.value(QStringLiteral("settable"), settable);
+        return report.finish(ExitStatus::Success);
     }
     if (request.command == CliRequest::Command::Help) {
         report.line(CliHelpText().trimmed());

@@ -6,8 +6,6 @@
 #include "reader/ReaderLink.h"
 
 namespace {
-using Group = ReaderContext::Group;
-
 CliOutcome fromOutcome(const Outcome& outcome) {
     return {ExitStatus::Of(outcome.kind), outcome.text, QString()};
 }
@@ -15,20 +13,6 @@ CliOutcome fromOutcome(const Outcome& outcome) {
 // A failed write: the block's own text, then the command's.
 CliOutcome failedWrite(const Outcome& outcome, const QString& text) {
     return CliOutcome::failure(ExitStatus::Of(outcome.kind), text, outcome.text);
-}
-
-Group groupOf(ReaderBlock block) {
-    switch (block) {
-    case ReaderBlock::Device:
-        return Group::Device;
-    case ReaderBlock::Connection:
-        return Group::Wiegand;
-    case ReaderBlock::QR:
-        return Group::QR;
-    case ReaderBlock::Card:
-        return Group::Card;
-    }
-    return Group::All;
 }
 
 class ContextReaderAccess : public ReaderAccess {
@@ -55,14 +39,14 @@ public:
     }
     const TQRReader& record() const override { return *context_.QRReader(); }
 
-    CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) override {
+    CliOutcome prepareFile(const QString& fileName, PreparedConfiguration& prepared) override {
         ConfigurationPlan plan;
         const Outcome planned = PlanConfigurationFile(context_, fileName, plan);
-        prepared = plan.proposed;
-        return fromOutcome(planned);
+        prepared = {plan.proposed, plan.leftOut};
+        return {ExitStatus::Of(planned.kind), planned.text, planned.details};
     }
 
-    CliOutcome prepareDefault(TQRReader& prepared) override {
+    CliOutcome prepareDefault(PreparedConfiguration& prepared) override {
         const QString archive = context_.DefConfDir() + record().DefaultConfFileName();
         QString text;
         const Outcome read = ReadFactoryDefault(context_, text);
@@ -76,19 +60,19 @@ public:
         }
         ConfigurationPlan plan;
         if (!PlanConfigurationText(record(), text, plan))
-            return CliOutcome::failure(ExitStatus::InputFile, DefaultConfigurationImportFailed);
-        prepared = plan.proposed;
+            return CliOutcome::failure(ExitStatus::InputFile, DefaultConfigurationImportFailed, plan.refusal);
+        prepared = {plan.proposed, plan.leftOut};
         return {};
     }
 
     CliOutcome writeConfiguration(const TQRReader& prepared) override {
-        const Outcome written = context_.Write(Group::All, prepared);
+        const Outcome written = context_.Write(BlockGroup::All, prepared);
         return written ? CliOutcome() : failedWrite(written, ConfigurationImportFailed + u'!');
     }
 
-    CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) override {
-        for (ReaderBlock block : blocks)
-            if (const Outcome written = context_.Write(groupOf(block), changed); !written)
+    CliOutcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks) override {
+        for (BlockGroup block : blocks)
+            if (const Outcome written = context_.Write(block, changed); !written)
                 return failedWrite(written,
                                    QStringLiteral("Во время записи параметров в считыватель произошла "
                                                   "ошибка!\rПроверьте подключение и повторите попытку."));

@@ -2,11 +2,12 @@
 
 #include "base/ExitStatus.h"
 #include "config/QRReader.h"
-#include "config/ReaderFields.h"
+#include "config/ReaderCatalogue.h"
 
 #include <QString>
 #include <memory>
 #include <set>
+#include <vector>
 
 class FirmwareUpdateHost;
 class ReaderLink;
@@ -28,6 +29,13 @@ struct CliOutcome {
 // its bootloader for a firmware update.
 enum class ReaderPresence { None, Application, Bootloader };
 
+// A configuration about to be written: the record that writing it leaves, and the values of the
+// text the reader does not hold (left out, so that what is listed is what the reader gets).
+struct PreparedConfiguration {
+    TQRReader record;
+    std::vector<const ReaderValue*> leftOut;
+};
+
 // Everything kavroqr-cli does to a reader, through the reader context: the same operations as
 // the window's.
 class ReaderAccess {
@@ -47,14 +55,14 @@ public:
 
     // The record that loading the file would leave: the reader's values, those of the file
     // applied. Nothing is sent.
-    virtual CliOutcome prepareFile(const QString& fileName, TQRReader& prepared) = 0;
+    virtual CliOutcome prepareFile(const QString& fileName, PreparedConfiguration& prepared) = 0;
     // The same for the factory default of the reader's card family.
-    virtual CliOutcome prepareDefault(TQRReader& prepared) = 0;
+    virtual CliOutcome prepareDefault(PreparedConfiguration& prepared) = 0;
     // Writes a prepared configuration with the combined write of the whole record; the main
     // record follows a successful write.
     virtual CliOutcome writeConfiguration(const TQRReader& prepared) = 0;
     // Writes the given blocks of Changed, in block order, stopping at the first failure.
-    virtual CliOutcome writeBlocks(const TQRReader& changed, const std::set<ReaderBlock>& blocks) = 0;
+    virtual CliOutcome writeBlocks(const TQRReader& changed, const std::set<BlockGroup>& blocks) = 0;
     // The firmware procedure, then the maker mark (reported in MakerMark), as the service page
     // does.
     virtual CliOutcome flash(const QString& imageFile, FirmwareUpdateHost& host, CliOutcome& makerMark) = 0;

@@ -1,25 +1,15 @@
 #include "cli/StationChecks.h"
 
 #include "base/AppError.h"
-#include "config/ReaderFields.h"
+#include "config/ReaderCatalogue.h"
 #include "log/DailyLog.h"
 
 #include <QJsonArray>
 
 namespace {
-bool sameValue(const TQRReader& a, const TQRReader& b, const ReaderFieldMember& member) {
-    return std::visit([&a, &b](auto field) { return a.*field == b.*field; }, member);
-}
-
-QString shownValue(const TQRReader& record, const ReaderFieldMember& member) {
-    return std::visit(
-        [&record](auto field) -> QString {
-            if constexpr (std::is_same_v<decltype(field), QString TQRReader::*>)
-                return record.*field;
-            else
-                return QString::number(record.*field);
-        },
-        member);
+// A value as the read-back names it: the number, or the text.
+QString plainValue(const ReaderValue& value, const TQRReader& record) {
+    return value.isText() ? value.text(record) : QString::number(value.number(record));
 }
 
 CliOutcome verifyByReadingBack(ReaderAccess& reader, const TQRReader& written) {
@@ -29,11 +19,11 @@ CliOutcome verifyByReadingBack(ReaderAccess& reader, const TQRReader& written) {
         return CliOutcome::failure(ExitStatus::OperationFailed,
                                    QStringLiteral("Проверка записи не удалась: ") + connected.error);
     QStringList differences;
-    for (const ReaderField& field : ReaderBlockFields())
-        if (!sameValue(written, reader.record(), field.member))
+    for (const ReaderValue& value : ReaderValues())
+        if (const QString before = plainValue(value, written), after = plainValue(value, reader.record());
+            before != after)
             differences << QStringLiteral("%1: записано %2, считано %3")
-                               .arg(QLatin1String(field.name), shownValue(written, field.member),
-                                    shownValue(reader.record(), field.member));
+                               .arg(QLatin1String(value.name), before, after);
     if (differences.isEmpty())
         return {};
     return CliOutcome::failure(ExitStatus::OperationFailed,

@@ -129,6 +129,22 @@ TEST_F(UnattendedRun, ConfigurationFileKeepsItsCapitalsAndIsWritten) {
     EXPECT_FALSE(form->Connected());
 }
 
+// A value no page offers fails the unattended load like a broken file: status 3, nothing sent.
+TEST_F(UnattendedRun, AValueNoPageOffersEndsTheRunWithTheInputFileStatus) {
+    const QString conf = programPath("line_KavroQRVE.conf");
+    WriteTestFile(conf, R"({"Baud":1,"WiegandFormat":27})");
+    run({"uploadconfdev=" + conf, "closeafterexecute"});
+    EXPECT_EQ(texts(), (std::vector<QString>{"В процессе чтения конфигурации из файла \"" + conf +
+                                             "\" произошла ошибка!"}));
+    EXPECT_EQ(
+        dialogs.messages().at(0).value("details").toString(),
+        "WiegandFormat: 27 не допускается; допустимо: 26 (Wiegand 26), 34 (Wiegand 34), 42 (Wiegand 42), "
+        "44 (Wiegand 44), 50 (Wiegand 50), 58 (Wiegand 58), 66 (Wiegand 66)");
+    EXPECT_EQ(form->unattendedRun().RunExitStatus(), ExitStatus::InputFile);
+    EXPECT_TRUE(reader().writes().empty());
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(UnattendedRun, MissingConfigurationFileIsReportedAndTheRunStillCloses) {
     const QString conf = programPath("absent_KavroQRVE.conf");
     run({"uploadconfdev=" + conf, "closeafterexecute"});

@@ -1,9 +1,10 @@
 // kavroqr-cli's reader commands on the in-process virtual reader: their text and JSON output,
 // their exit statuses, and what reaches the reader.
+#include "ReaderModel.h"
 #include "base/ExitStatus.h"
 #include "cli/CliHarness.h"
 #include "config/ConfigurationText.h"
-#include "config/ReaderFields.h"
+#include "config/ReaderCatalogue.h"
 
 #include <QJsonArray>
 
@@ -35,8 +36,8 @@ TEST_F(CliCommands, InfoShowsTheIdentityAndEveryValueOfTheFourBlocks) {
     EXPECT_EQ(json.status, ExitStatus::Success);
     EXPECT_EQ(json.json.value("result").toString(), "ok");
     const QJsonObject values = json.json.value("values").toObject();
-    for (const ReaderField& field : ReaderBlockFields())
-        EXPECT_TRUE(values.contains(QLatin1String(field.name))) << field.name;
+    for (const ReaderValue& value : ReaderValues())
+        EXPECT_TRUE(values.contains(QLatin1String(value.name))) << value.name;
     EXPECT_EQ(values.value("FirmwareVersion").toString(), "Kavro-QR-VKE-1.0.3");
     EXPECT_EQ(values.value("CardFormat").toString(), "EM-Marine");
     EXPECT_EQ(values.value("WiegandFormat").toInt(), 26);
@@ -153,7 +154,7 @@ TEST_F(CliCommands, LoadPrintsEachChangeAndWritesTheWholeRecord) {
     const QString file = writeFile("x.conf", R"({"Baud":4,"KeyLight":0,"RSAddress":9})");
     const Result dry = run(QStringList{"load", file, "--dry-run"});
     EXPECT_EQ(dry.status, ExitStatus::Success);
-    EXPECT_EQ(QString::fromUtf8(dry.out), "Baud: 0 -> 4\nKeyLight: 1 -> 0\n"
+    EXPECT_EQ(QString::fromUtf8(dry.out), "Baud: 0 (115200) -> 4 (9600)\nKeyLight: 1 (5 секунд) -> 0 (Выкл)\n"
                                           "Пробный запуск: в считыватель ничего не записано.\n");
     EXPECT_TRUE(reader().writes().empty()) << "a dry run writes nothing";
 
@@ -162,7 +163,9 @@ TEST_F(CliCommands, LoadPrintsEachChangeAndWritesTheWholeRecord) {
     EXPECT_EQ(written.status, ExitStatus::Success);
     const QJsonArray changes = written.json.value("changes").toArray();
     ASSERT_EQ(changes.size(), 2);
-    EXPECT_EQ(changes[0].toObject(), (QJsonObject{{"name", "Baud"}, {"old", 0}, {"new", 4}}));
+    EXPECT_EQ(
+        changes[0].toObject(),
+        (QJsonObject{{"name", "Baud"}, {"old", 0}, {"new", 4}, {"oldText", "115200"}, {"newText", "9600"}}));
     EXPECT_EQ(codes(reader().writes()), QByteArray("\x83\x81\x82\x80"));
     EXPECT_EQ(reader().blocks[131][11], 4);
     EXPECT_EQ(reader().blocks[131][12], 0);
@@ -206,6 +209,79 @@ TEST_F(CliCommands, UnusableConfigurationFilesAreRefusedBeforeAnythingIsSent) {
         EXPECT_TRUE(reader().frames.empty());
         EXPECT_FALSE(reader().linkOpen);
     }
+}
+
+// A value inside 0..255 that no page offers, or a product key that would lock the program out of
+// the reader, is refused like a broken file: status 3, the key, value and what is accepted, and
+// not one frame sent.
+TEST_F(CliCommands, ValuesNoPageOffersAreRefusedBeforeAnythingIsSent) {
+    struct Case {
+        const char* content;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {R"({"WiegandFormat":27})",
+         "WiegandFormat: 27 не допускается; допустимо: 26 (Wiegand 26), 34 (Wiegand 34), "
+         "42 (Wiegand 42), 44 (Wiegand 44), 50 (Wiegand 50), 58 (Wiegand 58), 66 (Wiegand 66)"},
+        {R"({"Baud":1,"KeyLight":2})", "KeyLight: 2 не допускается; допустимо: 0 (Выкл), 1 (5 секунд)"},
+        {R"({"ContentLength":200})", "ContentLength: 200 не допускается; допустимо: 1..16"},
+        {R"({"ContentOrder":2})", "ContentOrder: 2 не допускается; допустимо: 0 (Прямой), 1 (Перевернутый)"},
+        {R"({"ProductKey":"QUARNXYZ"})", "ProductKey: \"QUARNXYZ\" не допускается; допустимо: QUARN"},
+        {R"({"ProductKey":0})", "ProductKey: \"0\" не допускается; допустимо: QUARN"},
+    };
+    const QString file = programPath("values.conf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        writeFile("values.conf", c.content);
+        forgetTraffic();
+        const Result json = run(QStringList{"--json", "load", file});
+        EXPECT_EQ(json.status, ExitStatus::InputFile);
+        EXPECT_EQ(json.json.value("error").toString(), "В процессе чтения конфигурации из файла \"" +
+                                                           QDir::toNativeSeparators(file) +
+                                                           "\" произошла ошибка!");
+        const QJsonArray messages = json.json.value("messages").toArray();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].toObject().value("text").toString(), QString::fromUtf8(c.refusal));
+        EXPECT_TRUE(reader().frames.empty());
+
+        const Result text = run(QStringList{"load", file});
+        EXPECT_EQ(text.status, ExitStatus::InputFile);
+        EXPECT_TRUE(text.err.startsWith(QString::fromUtf8(c.refusal) + '\n')) << text.err.toStdString();
+        EXPECT_TRUE(reader().frames.empty());
+    }
+}
+
+// A reader whose device block has no key backlight byte: set refuses the value and names the
+// model; a load leaves it out of the changes and says so. What is listed is what the reader gets.
+TEST_F(CliCommands, AValueTheReaderDoesNotHoldIsNeitherListedNorReportedAsWritten) {
+    const QString name = QStringLiteral("Kavro-QR-VE-1.0.3");
+    reader().firmwareName = name;
+    reader().blocks = sim::model::defaultBlocks(name);
+    ASSERT_EQ(reader().blocks[131].size(), 12);
+
+    const Result set = run("set KeyLight=1 Baud=4");
+    EXPECT_EQ(set.status, ExitStatus::Usage);
+    EXPECT_EQ(set.err,
+              "kavroqr-cli: KeyLight: не записывается — считыватель Kavro-QR-VE не поддерживает этот "
+              "параметр\n");
+    EXPECT_TRUE(reader().writes().empty());
+
+    const QString file = writeFile("keylight.conf", R"({"Baud":4,"KeyLight":1})");
+    const QByteArray before = reader().blocks[131];
+    const Result load = run(QStringList{"load", file});
+    EXPECT_EQ(load.status, ExitStatus::Success);
+    EXPECT_EQ(QString::fromUtf8(load.out),
+              "Baud: 0 (115200) -> 4 (9600)\n"
+              "KeyLight: не записывается — считыватель Kavro-QR-VE не поддерживает этот параметр\n"
+              "Конфигурация успешно считана и записана в считыватель!\n");
+    EXPECT_EQ(reader().blocks[131].size(), 12);
+    EXPECT_EQ(reader().blocks[131][11], 4);
+
+    // Only the key backlight differs: nothing to write.
+    const QString same = writeFile("same.conf", R"({"KeyLight":1})");
+    const Result again = run(QStringList{"load", same, "--json"});
+    EXPECT_EQ(again.status, ExitStatus::Success);
+    EXPECT_TRUE(again.json.value("changes").toArray().isEmpty());
 }
 
 // A failing block write ends the load with the block's own text and the load's; the blocks
@@ -266,9 +342,15 @@ TEST_F(CliCommands, SetWritesOnlyTheBlocksOfTheChangedValues) {
     const Result written = run("set Baud=9600 WiegandPulseWidth=20 RSAddress=1 --json");
     EXPECT_EQ(written.status, ExitStatus::Success);
     // The values themselves for a line controller; RSAddress already held 1.
-    EXPECT_EQ(written.json.value("changes").toArray(),
-              (QJsonArray{QJsonObject{{"name", "Baud"}, {"old", 0}, {"new", 4}},
-                          QJsonObject{{"name", "WiegandPulseWidth"}, {"old", 5}, {"new", 20}}}));
+    EXPECT_EQ(
+        written.json.value("changes").toArray(),
+        (QJsonArray{
+            QJsonObject{{"name", "Baud"}, {"old", 0}, {"new", 4}, {"oldText", "115200"}, {"newText", "9600"}},
+            QJsonObject{{"name", "WiegandPulseWidth"},
+                        {"old", 5},
+                        {"new", 20},
+                        {"oldText", "5"},
+                        {"newText", "20"}}}));
     EXPECT_EQ(codes(reader().writes()), QByteArray("\x83\x81"));
     EXPECT_EQ(reader().blocks[131][11], 4);
     EXPECT_EQ(reader().blocks[129][1], 20);
@@ -292,15 +374,20 @@ TEST_F(CliCommands, SetRefusesUnknownNamesAndValuesOutsideThePagesRangesBeforeAn
          "kavroqr-cli: Недопустимое значение \"27\" параметра WiegandFormat, допустимы: 26 (Wiegand 26), 34 "
          "(Wiegand 34), 42 (Wiegand 42), 44 (Wiegand 44), 50 (Wiegand 50), 58 (Wiegand 58), 66 (Wiegand 66)"},
         {"set CPUUserKey=00",
-         "kavroqr-cli: неизвестный параметр CPUUserKey; изменяемые параметры: RSAddress, Baud"},
+         "kavroqr-cli: неизвестный параметр CPUUserKey; изменяемые параметры: RSAddress, RSDataChannel"},
+        // Names match without regard to the case of ASCII letters only.
+        {"set \u212AeyLight=1", "kavroqr-cli: неизвестный параметр \u212AeyLight;"},
+        {"set R\u017FAddress=1", "kavroqr-cli: неизвестный параметр R\u017FAddress;"},
+        {"\u017Fet Baud=1", "kavroqr-cli: неизвестная команда \"\u017Fet\""},
+        {"set Baud=1 --j\u017Fon", "kavroqr-cli: неизвестный параметр \"--j\u017Fon\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const Result result = run(QString(c.line) + " --json");
+        const Result result = run(QString::fromUtf8(c.line) + " --json");
         EXPECT_EQ(result.status, ExitStatus::Usage);
         EXPECT_TRUE(result.json.value("error").toString().startsWith(QString::fromUtf8(c.error)))
             << result.json.value("error").toString().toStdString();
-        const Result text = run(c.line);
+        const Result text = run(QString::fromUtf8(c.line));
         EXPECT_TRUE(text.err.startsWith(QString::fromUtf8(c.error)));
         EXPECT_TRUE(text.err.endsWith("Справка: kavroqr-cli --help\n"));
         EXPECT_TRUE(reader().frames.empty());
@@ -338,7 +425,30 @@ TEST_F(CliCommands, UsageErrorsAndHelp) {
     const Result help = run("--help");
     EXPECT_EQ(help.status, ExitStatus::Success);
     const QString out = QString::fromUtf8(help.out);
-    for (const char* piece : {"info", "read [-o ФАЙЛ]", "load ФАЙЛ [--dry-run]", "default [--dry-run]",
-                              "set ИМЯ=ЗНАЧЕНИЕ", "flash ОБРАЗ", "--json", "Коды завершения", "  6  "})
+    for (const char* piece :
+         {"info", "read [-o ФАЙЛ]", "load ФАЙЛ [--dry-run]", "default [--dry-run]", "set ИМЯ=ЗНАЧЕНИЕ",
+          "set --list", "flash ОБРАЗ", "--json", "Коды завершения", "  6  "})
         EXPECT_TRUE(out.contains(QString::fromUtf8(piece))) << piece;
+
+    // Every settable name with what it takes, in the help and on its own.
+    const Result list = run("set --list");
+    EXPECT_EQ(list.status, ExitStatus::Success);
+    const QString listed = QString::fromUtf8(list.out);
+    for (const ReaderValue* value : SettableValues()) {
+        const QString line =
+            QStringLiteral("  %1: %2\n").arg(QLatin1String(value->name), AcceptedValues(*value));
+        EXPECT_TRUE(listed.contains(line)) << line.toStdString();
+        EXPECT_TRUE(out.contains(line)) << line.toStdString();
+    }
+    EXPECT_TRUE(listed.contains("  Baud: 0 (115200), 1 (57600), 2 (38400), 3 (19200), 4 (9600)\n"));
+    EXPECT_TRUE(listed.contains("  WiegandPulseWidth: 1..99\n"));
+    EXPECT_TRUE(reader().frames.empty()) << "a list needs no reader";
+    EXPECT_EQ(run("set --list --json")
+                  .json.value("values")
+                  .toObject()
+                  .value("settable")
+                  .toObject()
+                  .value("NFCSwitch"),
+              "0..1");
+    EXPECT_EQ(run("set --list Baud=1").status, ExitStatus::Usage);
 }

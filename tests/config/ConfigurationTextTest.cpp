@@ -1,5 +1,6 @@
 #include "config/ConfigurationText.h"
 #include "config/QRReader.h"
+#include "config/ReaderCatalogue.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -7,8 +8,8 @@
 
 namespace {
 
-QString valueOf(const TQRReader& r, const ConfigProperty& p) {
-    return p.kind == ConfigProperty::Kind::Text ? r.*p.text : QString::number(r.*p.integer);
+QString valueOf(const TQRReader& r, const ReaderValue* p) {
+    return p->isText() ? p->text(r) : QString::number(p->number(r));
 }
 
 // A record whose entries all differ from each other and from 0, so that any stray write shows.
@@ -16,9 +17,9 @@ TQRReader baseline() {
     TQRReader r;
     r.FProductKey = QStringLiteral("OLD");
     std::uint8_t v = 100;
-    for (const ConfigProperty& p : ConfigurationProperties())
-        if (p.kind == ConfigProperty::Kind::Integer)
-            r.*p.integer = v++;
+    for (const ReaderValue* p : ConfigurationProperties())
+        if (!p->isText())
+            p->setNumber(r, v++);
     r.FRSAddress = 42;
     return r;
 }
@@ -41,10 +42,10 @@ TEST_P(ImportRules, AppliesMembersInTextOrder) {
     const TQRReader before = baseline();
     TQRReader r = baseline();
     EXPECT_EQ(r.ImportConfiguration(QString::fromUtf8(c.text)), c.result);
-    for (const ConfigProperty& p : ConfigurationProperties()) {
-        const auto it = c.changed.find(QLatin1String(p.name));
+    for (const ReaderValue* p : ConfigurationProperties()) {
+        const auto it = c.changed.find(QLatin1String(p->name));
         const QString expected = it != c.changed.end() ? it->second : valueOf(before, p);
-        EXPECT_EQ(valueOf(r, p), expected) << p.name;
+        EXPECT_EQ(valueOf(r, p), expected) << p->name;
     }
     EXPECT_EQ(r.FRSAddress, 42) << "outside the property set";
 }
@@ -58,13 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"truncated object", R"({"Baud":3,"KeyLight":)", false, {}},
         ImportCase{"trailing garbage", R"({"Baud":3} x)", false, {}},
         ImportCase{"every entry, exported order",
-                   R"({"ProductKey":"AB","Baud":1,"WiegandFormat":26,"KeyLight":0})",
+                   R"({"ProductKey":"QUARN","Baud":1,"WiegandFormat":26,"KeyLight":0})",
                    true,
-                   {{"ProductKey", "AB"}, {"Baud", "1"}, {"WiegandFormat", "26"}, {"KeyLight", "0"}}},
+                   {{"ProductKey", "QUARN"}, {"Baud", "1"}, {"WiegandFormat", "26"}, {"KeyLight", "0"}}},
         ImportCase{"keys without regard to case",
-                   R"({"baud":4,"KEYLIGHT":1,"productkey":"x"})",
+                   R"({"baud":4,"KEYLIGHT":1,"productkey":"quarn"})",
                    true,
-                   {{"Baud", "4"}, {"KeyLight", "1"}, {"ProductKey", "x"}}},
+                   {{"Baud", "4"}, {"KeyLight", "1"}, {"ProductKey", "quarn"}}},
         ImportCase{"escaped key", R"({"Ba\u0075d":3})", true, {{"Baud", "3"}}},
         ImportCase{"only ASCII letters fold", R"({"\u212AeyLight":1})", true, {}},
         ImportCase{"duplicate takes the later value",
@@ -72,10 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {{"Baud", "2"}, {"WiegandFormat", "34"}}},
         ImportCase{"fraction truncated",
-                   R"({"Baud":7.9,"KeyLight":-0.5,"ContentLength":1e2})",
+                   R"({"Baud":3.9,"KeyLight":-0.5,"ContentLength":1.6e1})",
                    true,
-                   {{"Baud", "7"}, {"KeyLight", "0"}, {"ContentLength", "100"}}},
-        ImportCase{"range ends", R"({"Baud":0,"KeyLight":255})", true, {{"Baud", "0"}, {"KeyLight", "255"}}},
+                   {{"Baud", "3"}, {"KeyLight", "0"}, {"ContentLength", "16"}}},
+        ImportCase{
+            "ends of the pages' ranges",
+            R"({"WiegandPulseWidth":1,"WiegandPulseInterval":89,"ContentSartbyte":0,"ContentLength":16})",
+            true,
+            {{"WiegandPulseWidth", "1"},
+             {"WiegandPulseInterval", "89"},
+             {"ContentSartbyte", "0"},
+             {"ContentLength", "16"}}},
         ImportCase{"256 stops, earlier applied",
                    R"({"WiegandFormat":26,"Baud":256,"KeyLight":1})",
                    false,
@@ -85,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {{"WiegandFormat", "26"}}},
         ImportCase{
-            "integer string", R"({"KeyLight":"12","Baud":"+7"})", true, {{"KeyLight", "12"}, {"Baud", "7"}}},
+            "integer string", R"({"KeyLight":"1","Baud":"+3"})", true, {{"KeyLight", "1"}, {"Baud", "3"}}},
         ImportCase{"string out of range", R"({"KeyLight":"300"})", false, {}},
         ImportCase{"string not an integer",
                    R"({"WiegandFormat":26,"KeyLight":"abc"})",
@@ -94,18 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"string with a fraction", R"({"KeyLight":"12.0"})", false, {}},
         ImportCase{"string with blanks", R"({"KeyLight":" 12"})", false, {}},
         ImportCase{"empty string", R"({"KeyLight":""})", false, {}},
-        ImportCase{"number for ProductKey", R"({"ProductKey":12})", true, {{"ProductKey", "12"}}},
-        ImportCase{"fraction for ProductKey", R"({"ProductKey":-3.9})", true, {{"ProductKey", "-3"}}},
-        ImportCase{"32-bit ends for ProductKey",
-                   R"({"ProductKey":-2147483648,"Baud":"2147483647"})",
+        ImportCase{"32-bit ends reach the range check",
+                   R"({"Baud":1,"KeyLight":-2147483648})",
                    false,
-                   {{"ProductKey", "-2147483648"}}},
+                   {{"Baud", "1"}}},
         ImportCase{"beyond 32 bits", R"({"Baud":1,"ProductKey":4294967296})", false, {{"Baud", "1"}}},
         ImportCase{"beyond 64 bits", R"({"ProductKey":1e300})", false, {}},
-        ImportCase{"escapes in ProductKey",
-                   R"({"ProductKey":"A\"B\\C\n\u0416"})",
-                   true,
-                   {{"ProductKey", "A\"B\\C\nЖ"}}},
+        ImportCase{
+            "escapes in ProductKey", R"({"ProductKey":"\u0051UA\u0072N"})", true, {{"ProductKey", "QUArN"}}},
         ImportCase{
             "other kinds skipped",
             R"({"Baud":true,"KeyLight":null,"ProductKey":false,"ContentLength":[1],"ContentOrder":{"Baud":5}})",
@@ -122,12 +126,63 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A value inside 0..255 that no page offers, or a product key the connect would not admit,
+// stops the import like a value outside the byte, and says what is accepted.
+TEST(ImportConfiguration, RefusesWhatNoPageOffersAndNamesIt) {
+    struct Case {
+        const char* text;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {R"({"Baud":1,"WiegandFormat":27})",
+         "WiegandFormat: 27 не допускается; допустимо: 26 (Wiegand 26), 34 (Wiegand 34), 42 (Wiegand 42), "
+         "44 (Wiegand 44), 50 (Wiegand 50), 58 (Wiegand 58), 66 (Wiegand 66)"},
+        {R"({"Baud":1,"KeyLight":2})", "KeyLight: 2 не допускается; допустимо: 0 (Выкл), 1 (5 секунд)"},
+        {R"({"Baud":1,"ContentLength":200})", "ContentLength: 200 не допускается; допустимо: 1..16"},
+        {R"({"Baud":1,"ContentLength":0})", "ContentLength: 0 не допускается; допустимо: 1..16"},
+        {R"({"Baud":1,"WiegandPulseWidth":"100"})",
+         "WiegandPulseWidth: 100 не допускается; допустимо: 1..99"},
+        {R"({"Baud":1,"Baud":5})",
+         "Baud: 5 не допускается; допустимо: 0 (115200), 1 (57600), 2 (38400), 3 (19200), 4 (9600)"},
+        // An order flag above what its bit holds.
+        {R"({"Baud":1,"ContentOrder":2})",
+         "ContentOrder: 2 не допускается; допустимо: 0 (Прямой), 1 (Перевернутый)"},
+        {R"({"Baud":1,"FourByteCardOrder":3})",
+         "FourByteCardOrder: 3 не допускается; допустимо: 0 (Прямой), 1 (Перевернутый)"},
+        {R"({"Baud":1,"QRRepeatSwipeTime":11})",
+         "QRRepeatSwipeTime: 11 не допускается; допустимо: 0 (0 мс), "
+         "1 (500 мс), 2 (1000 мс), 3 (1500 мс), 4 (2000 мс), 5 (2500 мс), "
+         "6 (3000 мс), 7 (3500 мс), 8 (4000 мс), 9 (4500 мс), 10 (5000 мс)"},
+        // Product keys the connect would refuse, or the block would cut or leave.
+        {R"({"Baud":1,"ProductKey":"QUARNXYZ"})",
+         "ProductKey: \"QUARNXYZ\" не допускается; допустимо: QUARN"},
+        {R"({"Baud":1,"ProductKey":0})", "ProductKey: \"0\" не допускается; допустимо: QUARN"},
+        {R"({"Baud":1,"ProductKey":"   "})", "ProductKey: \"   \" не допускается; допустимо: QUARN"},
+        {R"({"Baud":1,"ProductKey":"QUARN "})", "ProductKey: \"QUARN \" не допускается; допустимо: QUARN"},
+        {R"({"Baud":1,"ProductKey":"\u212AUARN"})",
+         "ProductKey: \"\u212AUARN\" не допускается; допустимо: QUARN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TQRReader r;
+        QString refusal;
+        EXPECT_FALSE(r.ImportConfiguration(QString::fromUtf8(c.text), &refusal));
+        EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
+        // Members before the refused one stay applied; the refused one does not.
+        EXPECT_EQ(r.FBaud, 1);
+        EXPECT_TRUE(r.FProductKey.isEmpty());
+        EXPECT_EQ(r.FWiegandFormat, 0);
+        EXPECT_EQ(r.FKeyLight, 0);
+        EXPECT_EQ(r.FContentLength, 0);
+    }
+}
+
 TEST(ExportConfiguration, WritesTheFixedShapeByteForByte) {
     TQRReader r;
     r.FProductKey = QStringLiteral("QUARN");
-    for (const ConfigProperty& p : ConfigurationProperties())
-        if (p.kind == ConfigProperty::Kind::Integer)
-            r.*p.integer = 0;
+    for (const ReaderValue* p : ConfigurationProperties())
+        if (!p->isText())
+            p->setNumber(r, 0);
     QString text;
     ASSERT_TRUE(r.ExportConfiguration(text));
     EXPECT_EQ(
@@ -152,19 +207,28 @@ TEST(ExportConfiguration, EscapesProductKeyAndWritesPlainNumbers) {
 }
 
 TEST(ConfigurationText, ExportThenImportGivesAnEqualRecord) {
-    // Escapes, and byte order marks at the start of the key, which a decoder likes to drop.
-    for (const QString& key : {QStringLiteral("Q\"R\\"), QStringLiteral("\uFEFF\uFEFFkey\uFEFF")}) {
-        SCOPED_TRACE(key.toStdString());
-        TQRReader source = baseline();
-        source.FProductKey = key;
-        QString text;
-        ASSERT_TRUE(source.ExportConfiguration(text));
+    TQRReader source;
+    source.FProductKey = QStringLiteral("QUARN");
+    for (const ReaderValue* p : ConfigurationProperties())
+        if (!p->isText())
+            p->setNumber(source, p->kind == ValueKind::List ? p->items.back().value : p->high);
+    QString text;
+    ASSERT_TRUE(source.ExportConfiguration(text));
+    TQRReader copy;
+    ASSERT_TRUE(copy.ImportConfiguration(text));
+    for (const ReaderValue* p : ConfigurationProperties())
+        EXPECT_EQ(valueOf(copy, p), valueOf(source, p)) << p->name;
+    EXPECT_TRUE(copy.Compare(&source));
 
-        TQRReader copy;
-        ASSERT_TRUE(copy.ImportConfiguration(text));
-        for (const ConfigProperty& p : ConfigurationProperties())
-            EXPECT_EQ(valueOf(copy, p), valueOf(source, p)) << p.name;
-        EXPECT_TRUE(copy.Compare(&source));
+    // Escapes and byte order marks at the start of a key survive the way back (a decoder likes
+    // to drop the mark): the key read back is the key written, and so not the maker mark.
+    for (const QString& key : {QStringLiteral("Q\"R\\"), QStringLiteral("\uFEFF\uFEFFQUARN")}) {
+        SCOPED_TRACE(key.toStdString());
+        source.FProductKey = key;
+        ASSERT_TRUE(source.ExportConfiguration(text));
+        QString refusal;
+        EXPECT_FALSE(TQRReader().ImportConfiguration(text, &refusal));
+        EXPECT_TRUE(refusal.contains(u'"' + key + u'"')) << refusal.toStdString();
     }
 }
 

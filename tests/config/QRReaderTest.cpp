@@ -1,4 +1,5 @@
 #include "config/QRReader.h"
+#include "config/ReaderCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -167,15 +168,9 @@ TQRReader FilledRecord(int seed) {
     return r;
 }
 
-bool InPropertySet(QString TQRReader::*f) {
-    for (const ConfigProperty& p : ConfigurationProperties())
-        if (p.kind == ConfigProperty::Kind::Text && p.text == f)
-            return true;
-    return false;
-}
-bool InPropertySet(std::uint8_t TQRReader::*f) {
-    for (const ConfigProperty& p : ConfigurationProperties())
-        if (p.kind == ConfigProperty::Kind::Integer && p.integer == f)
+template <typename T> bool InPropertySet(T TQRReader::*f) {
+    for (const ReaderValue* p : ConfigurationProperties())
+        if (const auto* member = std::get_if<T TQRReader::*>(&p->member); member && *member == f)
             return true;
     return false;
 }
@@ -201,13 +196,13 @@ TEST(QRReaderTest, CompareSeesEveryPropertyAndOnlyThePropertySet) {
     EXPECT_TRUE(a.Compare(&a));
     EXPECT_FALSE(a.Compare(nullptr));
 
-    for (const ConfigProperty& p : ConfigurationProperties()) {
-        SCOPED_TRACE(p.name);
+    for (const ReaderValue* p : ConfigurationProperties()) {
+        SCOPED_TRACE(p->name);
         TQRReader b;
-        if (p.kind == ConfigProperty::Kind::Text)
-            b.*p.text = "x";
+        if (p->isText())
+            p->setText(b, "x");
         else
-            b.*p.integer = 1;
+            p->setNumber(b, 1);
         EXPECT_FALSE(a.Compare(&b));
         EXPECT_FALSE(b.Compare(&a));
     }

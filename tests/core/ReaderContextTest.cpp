@@ -31,7 +31,7 @@ private:
 class ReaderContextTest : public TestEnvironment {
 protected:
     ReaderContext context{inProcessLink()};
-    using Group = ReaderContext::Group;
+    using Group = BlockGroup;
 };
 
 TEST_F(ReaderContextTest, ConnectAdmitsAndReads) {
@@ -153,9 +153,10 @@ TEST_F(ReaderContextTest, AFilePlanKeepsWhatTheFileDoesNotCarry) {
     EXPECT_EQ(plan.proposed.FRSAddress, context.QRReader()->FRSAddress);
     const auto changes = ConfigurationChanges(*context.QRReader(), plan.proposed);
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].name, "Baud");
-    EXPECT_EQ(changes[0].after, "3");
-    EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), plan.proposed), "Cкорость передачи: 0 → 3");
+    EXPECT_EQ(changes[0], FindReaderValue("Baud"));
+    // Texts the program composes spell the label in Cyrillic; the values as the page shows them.
+    EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), plan.proposed),
+              "Скорость передачи: 115200 → 19200");
     EXPECT_EQ(ConfigurationChangesText(*context.QRReader(), *context.QRReader()), "");
 
     const Outcome missing = PlanConfigurationFile(context, programPath("missing.conf"), plan);

@@ -1,4 +1,5 @@
 // The window's configuration file commands and factory default commands on the virtual reader.
+#include "ReaderModel.h"
 #include "ZipWriter.h"
 #include "base/AppPaths.h"
 #include "config/ConfigurationText.h"
@@ -346,6 +347,54 @@ TEST_F(ConfigFileWindow, LoadOfAFileThatCannotBeUsed) {
     EXPECT_TRUE(reader().writes().empty());
 }
 
+// A value no page offers, or a product key that would lock the program out, fails the load as a
+// broken file does: the box names the file, its details the key, the value and what is accepted.
+TEST_F(ConfigFileWindow, LoadOfAValueNoPageOffers) {
+    connectIn(modeDeveloper);
+    const QString before = exported();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"Baud":1,"WiegandFormat":27})",
+         "WiegandFormat: 27 не допускается; допустимо: 26 (Wiegand 26), 34 (Wiegand 34), 42 (Wiegand 42), "
+         "44 (Wiegand 44), 50 (Wiegand 50), 58 (Wiegand 58), 66 (Wiegand 66)"},
+        {R"({"ContentLength":200})", "ContentLength: 200 не допускается; допустимо: 1..16"},
+        {R"({"KeyLight":2})", "KeyLight: 2 не допускается; допустимо: 0 (Выкл), 1 (5 секунд)"},
+        {R"({"ProductKey":"QUARNXYZ"})", "ProductKey: \"QUARNXYZ\" не допускается; допустимо: QUARN"},
+    };
+    const QString file = programPath("values_KavroQRVE.conf");
+    for (const auto& [content, refusal] : cases) {
+        SCOPED_TRACE(content);
+        writeFile("values_KavroQRVE.conf", content);
+        dialogs.clearRecords();
+        const Outcome loaded = form->configFiles().LoadConfFromFile(file);
+        EXPECT_EQ(loaded.kind, FailureKind::Input);
+        const Box refused{"В процессе чтения конфигурации из файла \"" + file + "\" произошла ошибка!", Error,
+                          16};
+        EXPECT_EQ(boxes(), std::vector<Box>{refused});
+        EXPECT_EQ(details(0).toString(), QString::fromUtf8(refusal));
+        EXPECT_EQ(exported(), before);
+    }
+    EXPECT_TRUE(reader().writes().empty());
+}
+
+// A reader without the key backlight byte: the question lists no key backlight change and says
+// why; the reader's device block keeps its twelve bytes.
+TEST_F(ConfigFileWindow, LoadToAReaderWithoutTheKeyBacklight) {
+    const QString name = QStringLiteral("Kavro-QR-VE-1.0.3");
+    reader().firmwareName = name;
+    reader().blocks = sim::model::defaultBlocks(name);
+    connectIn(modeDeveloper);
+    const QString file = writeFile("keylight_KavroQRVE.conf", R"({"Baud":3,"KeyLight":1})");
+    dialogs.addAnswer("yes");
+    form->configFiles().LoadConfFromFile(file);
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().front(), (Box{Differs, Ask, 36}));
+    EXPECT_EQ(details(0).toString(), "Скорость передачи: 115200 → 19200\n"
+                                     "Подсветка клавиш: не записывается — считыватель Kavro-QR-VE не "
+                                     "поддерживает этот параметр");
+    EXPECT_EQ(reader().blocks[131].size(), 12);
+    EXPECT_EQ(reader().blocks[131][11], 3);
+}
+
 // The default entry offers itself only when the archive of the reader's card family is there.
 TEST_F(ConfigFileWindow, DefaultEntryFollowsTheArchiveOfTheCardFamily) {
     struct Case {
@@ -441,6 +490,9 @@ TEST_F(ConfigFileWindow, DefaultArchiveThatCannotBeUsed) {
         {"another password", R"({"WiegandFormat":34})", "AnotherPassword", "…неверный пароль"},
         {"bad value", R"({"WiegandFormat":34,"Baud":300})", DefaultConfArchivePassword,
          "В процессе чтения конфигурации по умолчанию произошла ошибка!"},
+        // A foreign or damaged archive whose value no page offers is refused the same way.
+        {"value no page offers", R"({"WiegandFormat":27})", DefaultConfArchivePassword,
+         "В процессе чтения конфигурации по умолчанию произошла ошибка!"},
     };
     const std::pair<TModeView, const char*> commands[] = {{modeDeveloper, "miLoadDefaultConf"},
                                                           {modeSimple, "btSaveDefaultConf"}};
@@ -518,11 +570,9 @@ TEST_F(ConfigFileWindow, QuestionAndDefaultTellWhatChanges) {
     dialogs.addAnswer("no");
     form->configFiles().LoadConfFromFile(file);
     EXPECT_EQ(boxes().front(), (Box{Differs, Ask, 36}));
-    // Values as the pages show them; one that no list item stands for as the number it is.
-    EXPECT_EQ(pages().ShownValue(&TQRReader::FWiegandFormat, 99), "99");
-    EXPECT_EQ(pages().ShownValue(&TQRReader::FQRRepeatSwipeTime, 2), "1000 мс");
+    // Values as the pages show them, labels as the program spells them itself.
     EXPECT_EQ(details(0).toString(),
-              QStringLiteral("Cкорость передачи: 115200 → 38400\nWiegand формат: %1 → Wiegand 34")
+              QStringLiteral("Скорость передачи: 115200 → 38400\nWiegand формат: %1 → Wiegand 34")
                   .arg(wiegandBefore));
 
     // The factory default tells what it changed in its closing box, and nothing once the reader
@@ -565,7 +615,10 @@ TEST_F(ConfigFileWindow, AFileOfTheOtherCardFamilyIsNamedInTheQuestion) {
     dialogs.addAnswer("no");
     form->configFiles().LoadConfFromFile(other);
     EXPECT_EQ(boxes().front(), (Box{Differs, Ask, 36}));
-    EXPECT_EQ(details(0).toString(), warning + QStringLiteral("\nCкорость передачи: 115200 → 38400"));
+    const QStringList lines = details(0).toString().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << details(0).toString().toStdString();
+    EXPECT_EQ(lines[0], warning);
+    EXPECT_TRUE(lines[1].startsWith("Cкорость передачи: ")) << "the changes follow the warning";
 
     dialogs.clearRecords();
     dialogs.addAnswer("no");

@@ -141,11 +141,11 @@ TEST_F(ChangeTracking, PlusAndMinusAreDiscardedInTheNumberBoxes) {
 TEST_F(ChangeTracking, ControlsWithoutASnapshotCountAsChanged) {
     show();
     // Disconnected: the device snapshots are forgotten, so the device group is never unchanged.
-    EXPECT_FALSE(pages().TaggedControlsUnchanged(PageTag::Device));
+    EXPECT_FALSE(pages().TaggedControlsUnchanged(BlockGroup::Device));
     pages().SaveDeviceSnapshot();
-    EXPECT_TRUE(pages().TaggedControlsUnchanged(PageTag::Device));
+    EXPECT_TRUE(pages().TaggedControlsUnchanged(BlockGroup::Device));
     form->SetDisconnectedState();
-    EXPECT_FALSE(pages().TaggedControlsUnchanged(PageTag::Device));
+    EXPECT_FALSE(pages().TaggedControlsUnchanged(BlockGroup::Device));
 }
 
 TEST_F(ChangeTracking, ListsWithCodesFollowTheModeAndKeepNoSelection) {

@@ -144,8 +144,8 @@ TEST(DeviceBlockTest, SimplePatchTouchesOnlyTheBacklight) {
     r.FRSAddress = 99;
     r.FProductKey = "XYZ";
     Bytes block13 = Device13, block12 = Device12;
-    DeviceBlock::PatchKeyLight(r, block13);
-    DeviceBlock::PatchKeyLight(r, block12);
+    DeviceBlock::PatchSimple(r, block13);
+    DeviceBlock::PatchSimple(r, block12);
     EXPECT_EQ(block13, Changed(Device13, {{12, 0}}));
     EXPECT_EQ(block12, Device12);
 }
@@ -218,7 +218,7 @@ void DecodeCard(TQRReader& r, std::span<const std::uint8_t> answer) {
 }
 
 void PatchCard(const TQRReader& r, std::span<std::uint8_t> block) {
-    CardBlock::Patch(r, CardBlock::ParseKeys(r), block);
+    CardBlock::Patch(r, block);
 }
 
 // A prepare step that decodes the answer and then changes the record.

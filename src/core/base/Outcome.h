@@ -20,6 +20,8 @@ struct Outcome {
     QString text;  // empty for a failure that has nothing to say
     QString title; // "Ошибка!" or "Внимание!"
     int style = 0; // the Windows message box style of the box
+    // The box's detailed text: what exactly was refused.
+    QString details = {};
 
     bool ok() const { return kind == FailureKind::None; }
     explicit operator bool() const { return ok(); }

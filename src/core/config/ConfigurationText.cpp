@@ -6,9 +6,13 @@
 //   import. Our own writer never puts strings there, so strictness only flags hand-made files.
 // - A number is truncated toward zero and must then fit a signed 32-bit integer; a number
 //   beyond that stops the import (for ProductKey too), before any range check of the entry.
+// - A value must be one the value's page offers (an item of its list, a number of its range),
+//   and a product key one the connect admits, as the reader catalogue says; any other stops the
+//   import, so a file cannot put into a reader what no page can show or lock the program out.
 #include "config/ConfigurationText.h"
 #include "base/AnsiCodePage.h"
 #include "config/QRReader.h"
+#include "config/ReaderCatalogue.h"
 
 #include <QStringDecoder>
 #include <cmath>
@@ -119,12 +123,13 @@ std::optional<std::int32_t> integerFromString(const QString& s) {
     return ok ? std::optional<std::int32_t>(v) : std::nullopt;
 }
 
-// Stores one member into its entry; false when the value cannot be applied.
-bool apply(TQRReader& reader, const ConfigProperty& property, const std::variant<Number, QString>& value) {
+// Stores one member into its entry; false when the value cannot be applied (not a number, or
+// not a byte where the entry is one).
+bool apply(TQRReader& reader, const ReaderValue& property, const std::variant<Number, QString>& value) {
     std::optional<std::int32_t> number;
     if (const QString* text = std::get_if<QString>(&value)) {
-        if (property.kind == ConfigProperty::Kind::Text) {
-            reader.*property.text = *text;
+        if (property.isText()) {
+            property.setText(reader, *text);
             return true;
         }
         number = integerFromString(*text);
@@ -133,13 +138,13 @@ bool apply(TQRReader& reader, const ConfigProperty& property, const std::variant
     }
     if (!number)
         return false;
-    if (property.kind == ConfigProperty::Kind::Text) {
-        reader.*property.text = QString::number(*number);
+    if (property.isText()) {
+        property.setText(reader, QString::number(*number));
         return true;
     }
     if (*number < 0 || *number > 255)
         return false;
-    reader.*property.integer = static_cast<std::uint8_t>(*number);
+    property.setNumber(reader, *number);
     return true;
 }
 
@@ -183,14 +188,14 @@ void appendJsonString(QString& out, const QString& s) {
 bool TQRReader::ExportConfiguration(QString& AValue) const {
     try {
         QString text = QStringLiteral("{");
-        for (const ConfigProperty& p : ConfigurationProperties()) {
+        for (const ReaderValue* p : ConfigurationProperties()) {
             if (text.size() > 1)
                 text += u',';
-            text += u'"' + QLatin1String(p.name) + QLatin1String("\":");
-            if (p.kind == ConfigProperty::Kind::Text)
-                appendJsonString(text, this->*p.text);
+            text += u'"' + QLatin1String(p->name) + QLatin1String("\":");
+            if (p->isText())
+                appendJsonString(text, p->text(*this));
             else
-                text += QString::number(this->*p.integer);
+                text += QString::number(p->number(*this));
         }
         text += u'}';
         AValue = std::move(text);
@@ -200,14 +205,25 @@ bool TQRReader::ExportConfiguration(QString& AValue) const {
     }
 }
 
-bool TQRReader::ImportConfiguration(const QString& AValue) {
+bool TQRReader::ImportConfiguration(const QString& AValue, QString* Refusal) {
     MemberCollector collector;
     if (!nlohmann::json::sax_parse(AValue.toStdString(), &collector))
         return false;
     for (const Member& m : collector.members) {
-        const ConfigProperty* property = FindConfigProperty(m.key);
-        if (property && !apply(*this, *property, m.value))
+        const ReaderValue* property = FindConfigProperty(m.key);
+        if (!property)
+            continue;
+        TQRReader applied = *this;
+        if (!apply(applied, *property, m.value))
             return false;
+        // A value no page offers would reach the reader unseen and come back as an empty list.
+        QString refusal;
+        if (!AcceptsConfigured(*property, applied, refusal)) {
+            if (Refusal)
+                *Refusal = refusal;
+            return false;
+        }
+        *this = std::move(applied);
     }
     return true;
 }

@@ -1,22 +1,12 @@
 #include "config/QRReader.h"
 
+#include "base/AsciiCase.h"
 #include "base/ReaderText.h"
+#include "config/ReaderCatalogue.h"
 
 #include <QStringList>
 
 namespace {
-// Firmware names are ASCII; only ASCII letters are folded.
-QChar asciiLower(QChar c) {
-    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
-}
-
-QString asciiLower(const QString& text) {
-    QString result = text;
-    for (QChar& c : result)
-        c = asciiLower(c);
-    return result;
-}
-
 bool isZeroOrOne(std::uint8_t value) {
     return value == 0 || value == 1;
 }
@@ -34,11 +24,11 @@ bool ParseFirmwareName(const QString& Name, std::uint8_t& ReaderModel, std::uint
     if (tokens.size() >= 4) {
         candidate = tokens[0] + "-" + tokens[1] + "-" + tokens[2];
         const QString& model = tokens[2];
-        if (asciiLower(tokens[0]) == u"kavro" && model.size() >= 2) {
-            const QChar body = asciiLower(model.front());
+        if (AsciiLower(tokens[0]) == u"kavro" && model.size() >= 2) {
+            const QChar body = AsciiLower(model.left(1)).front();
             BodyType = body == u'v' ? 0 : body == u'h' ? 1 : 255;
-            HIDKeyboard = asciiLower(model[1]) == u'k' ? 1 : 0;
-            const QChar family = asciiLower(model.back());
+            HIDKeyboard = AsciiLower(model.mid(1, 1)).front() == u'k' ? 1 : 0;
+            const QChar family = AsciiLower(model.right(1)).front();
             if (family == u'e')
                 ReaderModel = 0;
             else if (family == u'm')
@@ -72,11 +62,11 @@ QString TQRReader::GetDefaultConfFileName() const {
 bool TQRReader::Copy(const TQRReader* A) {
     if (!A)
         return false;
-    for (const ConfigProperty& p : ConfigurationProperties()) {
-        if (p.kind == ConfigProperty::Kind::Text)
-            this->*p.text = A->*p.text;
+    for (const ReaderValue* p : ConfigurationProperties()) {
+        if (p->isText())
+            p->setText(*this, p->text(*A));
         else
-            this->*p.integer = A->*p.integer;
+            p->setNumber(*this, p->number(*A));
     }
     return true;
 }
@@ -84,9 +74,8 @@ bool TQRReader::Copy(const TQRReader* A) {
 bool TQRReader::Compare(const TQRReader* A) const {
     if (!A)
         return false;
-    for (const ConfigProperty& p : ConfigurationProperties()) {
-        const bool equal = p.kind == ConfigProperty::Kind::Text ? this->*p.text == A->*p.text
-                                                                : this->*p.integer == A->*p.integer;
+    for (const ReaderValue* p : ConfigurationProperties()) {
+        const bool equal = p->isText() ? p->text(*this) == p->text(*A) : p->number(*this) == p->number(*A);
         if (!equal)
             return false;
     }

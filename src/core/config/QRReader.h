@@ -2,11 +2,11 @@
 
 #include <QString>
 #include <cstdint>
-#include <span>
 
 // Everything the utility knows about one reader: its identity, derived from the firmware
 // name, and the values of its four parameter blocks. The block codecs and the pages read and
-// write the fields directly; the record itself never checks ranges.
+// write the fields directly; the record itself never checks ranges. What each value means and
+// where it lives is in the reader catalogue (config/ReaderCatalogue.h).
 class TQRReader {
 public:
     // Identity, from the firmware name.
@@ -66,6 +66,8 @@ public:
     std::int32_t FMFOffsetWithinCardBlock = 0;
     std::int32_t FCPUCardEFID = 0;
     std::int32_t FTimeFromOpeningToClosing = 0;
+    // The device block's length as last read (12, or 13 with the key backlight); 0 before.
+    std::uint8_t FDeviceBlockLength = 0;
 
     const QString& FirmwareVersion() const { return FFirmwareVersion; }
     // Stores the name and derives the model fields from it.
@@ -82,25 +84,11 @@ public:
     bool Copy(const TQRReader* A);
     bool Compare(const TQRReader* A) const;
 
-    // The configuration text.
+    // The configuration text. An import refuses a value no page offers; Refusal (when given)
+    // then names the key, the value and what is accepted.
     bool ExportConfiguration(QString& AValue) const;
-    bool ImportConfiguration(const QString& AValue);
+    bool ImportConfiguration(const QString& AValue, QString* Refusal = nullptr);
 };
-
-// One entry of the configuration property set: what configuration texts carry and what Copy
-// and Compare walk, in this order.
-struct ConfigProperty {
-    enum class Kind { Text, Integer };
-    const char* name;
-    Kind kind;
-    QString TQRReader::*text;         // Kind::Text
-    std::uint8_t TQRReader::*integer; // Kind::Integer
-    const char* label;                // the setting's label on the developer pages (UTF-8)
-};
-
-std::span<const ConfigProperty> ConfigurationProperties();
-// Looks a name up without regard to the case of ASCII letters; nullptr when unknown.
-const ConfigProperty* FindConfigProperty(const QString& name);
 
 // Card family, body type, keypad flag and model name from a firmware name. The outputs are
 // in-out: an output a path does not assign keeps its value.

@@ -10,19 +10,18 @@
 
 #include <exception>
 
-namespace {
-
-QString valueText(const TQRReader& record, const ConfigProperty& property) {
-    return property.kind == ConfigProperty::Kind::Text ? record.*property.text
-                                                       : QString::number(record.*property.integer);
-}
-} // namespace
-
 bool PlanConfigurationText(const TQRReader& base, const QString& text, ConfigurationPlan& plan) {
     TQRReader scratch;
     scratch.Copy(&base);
-    if (!scratch.ImportConfiguration(text))
+    plan.leftOut.clear();
+    plan.refusal.clear();
+    if (!scratch.ImportConfiguration(text, &plan.refusal))
         return false;
+    for (const ReaderValue* value : ConfigurationProperties())
+        if (!Carries(*value, base) && value->number(scratch) != value->number(base)) {
+            value->setNumber(scratch, value->number(base));
+            plan.leftOut.push_back(value);
+        }
     plan.identical = scratch.Compare(&base);
     plan.proposed = base;
     plan.proposed.Copy(&scratch);
@@ -44,10 +43,13 @@ Outcome PlanConfigurationFile(const TQRReader& base, const QString& fileName, Co
         if (!QFileInfo(fileName).isFile())
             return Outcome::Warning(FailureKind::Input, QStringLiteral("Файл ") + QuotedFileName(fileName) +
                                                             QStringLiteral(" отсутствует!"));
-        if (!PlanConfigurationText(base, ReadConfigurationFile(fileName), plan))
-            return Outcome::Error(FailureKind::Input,
-                                  QStringLiteral("В процессе чтения конфигурации из файла ") +
-                                      QuotedFileName(fileName) + QStringLiteral(" произошла ошибка!"));
+        if (!PlanConfigurationText(base, ReadConfigurationFile(fileName), plan)) {
+            Outcome refused = Outcome::Error(
+                FailureKind::Input, QStringLiteral("В процессе чтения конфигурации из файла ") +
+                                        QuotedFileName(fileName) + QStringLiteral(" произошла ошибка!"));
+            refused.details = plan.refusal;
+            return refused;
+        }
     } catch (const std::exception& e) {
         return Outcome::Error(FailureKind::Input,
                               ConfigurationImportFailed + QStringLiteral(": ") + ErrorText(e) + u'!');
@@ -68,25 +70,28 @@ Outcome ReadFactoryDefault(const ReaderContext& context, QString& text) {
                                   DefaultConfArchivePassword, text);
 }
 
-std::vector<ConfigurationChange> ConfigurationChanges(const TQRReader& before, const TQRReader& after) {
-    std::vector<ConfigurationChange> changes;
-    for (const ConfigProperty& property : ConfigurationProperties()) {
-        const QString old = valueText(before, property);
-        const QString now = valueText(after, property);
-        if (old != now)
-            changes.push_back({&property, QString::fromLatin1(property.name), old, now});
-    }
+std::vector<const ReaderValue*> ConfigurationChanges(const TQRReader& before, const TQRReader& after) {
+    std::vector<const ReaderValue*> changes;
+    for (const ReaderValue* value : ConfigurationProperties())
+        if (value->isText() ? value->text(before) != value->text(after)
+                            : value->number(before) != value->number(after))
+            changes.push_back(value);
     return changes;
 }
 
-QString ConfigurationChangesText(const TQRReader& before, const TQRReader& after,
-                                 const ShownConfigValue& shown) {
+QString ConfigurationChangesText(const TQRReader& before, const TQRReader& after) {
     QStringList lines;
-    for (const ConfigurationChange& change : ConfigurationChanges(before, after)) {
-        const QString old = shown ? shown(*change.property, before) : change.before;
-        const QString now = shown ? shown(*change.property, after) : change.after;
-        lines << QString::fromUtf8(change.property->label) + QStringLiteral(": ") + old +
-                     QStringLiteral(" → ") + now;
-    }
+    for (const ReaderValue* value : ConfigurationChanges(before, after))
+        lines << QString::fromUtf8(value->label) + QStringLiteral(": ") + ShownValue(*value, before) +
+                     QStringLiteral(" → ") + ShownValue(*value, after);
+    return lines.join(u'\n');
+}
+
+QString PlanDetails(const TQRReader& before, const ConfigurationPlan& plan) {
+    QStringList lines;
+    if (const QString changes = ConfigurationChangesText(before, plan.proposed); !changes.isEmpty())
+        lines << changes;
+    for (const ReaderValue* value : plan.leftOut)
+        lines << NotCarriedText(*value, before, true);
     return lines.join(u'\n');
 }

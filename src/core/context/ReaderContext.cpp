@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace {
-const QString AcceptedManufacturer = QStringLiteral("quarn");
 const QString MakerMark = QStringLiteral("QUARN");
 // Time the reader's application needs after the switch back before it takes a block write.
 constexpr int AfterUpdatePause = 1000;
@@ -72,7 +71,7 @@ Outcome ReaderContext::admit(QString& version) {
     if (!session_.ReadManufacturer(manufacturer))
         return Outcome::Warning(FailureKind::NoReader,
                                 QStringLiteral("Невозможно считать производителя считывателя!"));
-    if (manufacturer.toLower() != AcceptedManufacturer)
+    if (!IsMakerMark(manufacturer))
         return Outcome::Warning(FailureKind::NoReader,
                                 QStringLiteral("Считыватели от данного производителя не поддерживаются!"));
     if (Outcome query = session_.QueryFirmwareVersion(version); !query) {
@@ -106,7 +105,7 @@ Outcome ReaderContext::Connect() {
     auto record = std::make_unique<TQRReader>();
     record->SetFirmwareVersion(version);
     defConfDir_ = AppPaths::confDir();
-    if (!readInto(Group::All, *record))
+    if (!readInto(BlockGroup::All, *record))
         return Outcome::Error(FailureKind::Reader,
                               QStringLiteral("Во время чтения параметров конфигурации считывателя произошла "
                                              "ошибка!\rПроверьте подключение и повторите попытку."));
@@ -121,17 +120,18 @@ void ReaderContext::Disconnect() {
     defConfDir_ = AppPaths::confDir();
 }
 
-Outcome ReaderContext::readInto(Group group, TQRReader& record) {
+Outcome ReaderContext::readInto(BlockGroup group, TQRReader& record) {
     using Read = Outcome (ReaderSession::*)(TQRReader*);
     using S = ReaderSession;
-    static const std::map<Group, std::vector<Read>> Reads = {
+    static const std::map<BlockGroup, std::vector<Read>> Reads = {
         // The order of a connect.
-        {Group::All, {&S::ReadDeviceParams, &S::ReadQRParams, &S::ReadConnectionParams, &S::ReadCardParams}},
-        {Group::Simple, {&S::ReadDeviceParams, &S::ReadConnectionParams, &S::ReadCardParams}},
-        {Group::Device, {&S::ReadDeviceParams}},
-        {Group::Wiegand, {&S::ReadConnectionParams}},
-        {Group::QR, {&S::ReadQRParams}},
-        {Group::Card, {&S::ReadCardParams}},
+        {BlockGroup::All,
+         {&S::ReadDeviceParams, &S::ReadQRParams, &S::ReadConnectionParams, &S::ReadCardParams}},
+        {BlockGroup::Simple, {&S::ReadDeviceParams, &S::ReadConnectionParams, &S::ReadCardParams}},
+        {BlockGroup::Device, {&S::ReadDeviceParams}},
+        {BlockGroup::Wiegand, {&S::ReadConnectionParams}},
+        {BlockGroup::QR, {&S::ReadQRParams}},
+        {BlockGroup::Card, {&S::ReadCardParams}},
     };
     for (Read read : Reads.at(group))
         if (Outcome step = (session_.*read)(&record); !step)
@@ -139,7 +139,7 @@ Outcome ReaderContext::readInto(Group group, TQRReader& record) {
     return Outcome::Success();
 }
 
-Outcome ReaderContext::Read(Group group) {
+Outcome ReaderContext::Read(BlockGroup group) {
     if (!Connected() || !record_)
         return Outcome::Quiet(FailureKind::NoReader);
     Operation operation = BeginOperation();
@@ -148,16 +148,16 @@ Outcome ReaderContext::Read(Group group) {
     return readInto(group, *record_);
 }
 
-Outcome ReaderContext::Write(Group group, const TQRReader& values) {
+Outcome ReaderContext::Write(BlockGroup group, const TQRReader& values) {
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
     using Write = Outcome (ReaderSession::*)(TQRReader*, TQRReader*);
     using S = ReaderSession;
-    static const std::map<Group, Write> Writes = {
-        {Group::Simple, &S::WriteSimpleConfigParams}, {Group::Device, &S::WriteDeviceParams},
-        {Group::Wiegand, &S::WriteConnectionParams},  {Group::QR, &S::WriteQRParams},
-        {Group::Card, &S::WriteCardParams},           {Group::All, &S::WriteAllParams},
+    static const std::map<BlockGroup, Write> Writes = {
+        {BlockGroup::Simple, &S::WriteSimpleConfigParams}, {BlockGroup::Device, &S::WriteDeviceParams},
+        {BlockGroup::Wiegand, &S::WriteConnectionParams},  {BlockGroup::QR, &S::WriteQRParams},
+        {BlockGroup::Card, &S::WriteCardParams},           {BlockGroup::All, &S::WriteAllParams},
     };
     TQRReader sent = values;
     return (session_.*Writes.at(group))(&sent, record_.get());

@@ -3,6 +3,7 @@
 #include "access/ModeView.h"
 #include "base/Outcome.h"
 #include "config/QRReader.h"
+#include "config/ReaderCatalogue.h"
 #include "reader/ReaderSession.h"
 
 #include <QString>
@@ -21,9 +22,6 @@ public:
     ~ReaderContext();
     ReaderContext(const ReaderContext&) = delete;
     ReaderContext& operator=(const ReaderContext&) = delete;
-
-    // The page groups; a write of one group sends its blocks and nothing else.
-    enum class Group { Simple, Device, Wiegand, QR, Card, All };
 
     bool Connected() const { return session_.Connected(); }
     // The main record, present only while a reader is connected.
@@ -60,11 +58,12 @@ public:
 
     // Reads the group's blocks into the main record: the simple group reads the device,
     // connection and card blocks. A failed read leaves the blocks read before it in the record.
-    Outcome Read(Group group);
-    // Writes the group's values from the record given; on success the main record takes what
+    Outcome Read(BlockGroup group);
+    // Writes the group's values from the record given (a group's write sends its blocks and
+    // nothing else); on success the main record takes what
     // the reader now holds. A failed write leaves the main record as it was for the blocks the
     // reader refused.
-    Outcome Write(Group group, const TQRReader& values);
+    Outcome Write(BlockGroup group, const TQRReader& values);
     // The firmware name the reader reports now; the main record follows when there is one.
     Outcome ReadFirmwareName(QString& name);
 
@@ -78,7 +77,7 @@ public:
 
 private:
     Outcome admit(QString& version);
-    Outcome readInto(Group group, TQRReader& record);
+    Outcome readInto(BlockGroup group, TQRReader& record);
     void endOperation();
 
     std::unique_ptr<ReaderLink> link_;

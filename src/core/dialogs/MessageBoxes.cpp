@@ -6,8 +6,8 @@ void ShowInfo(const QString& text, const QString& title, const QString& details)
     Dialogs::current().message(text, title, MsgStyle::Information, details);
 }
 
-void ShowError(const QString& text, const QString& title) {
-    Dialogs::current().message(text, title, MsgStyle::Error);
+void ShowError(const QString& text, const QString& title, const QString& details) {
+    Dialogs::current().message(text, title, MsgStyle::Error, details);
 }
 
 void ShowWarning(const QString& text, const QString& title) {

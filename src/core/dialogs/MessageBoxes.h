@@ -5,7 +5,8 @@
 // Message boxes through the dialogs in force.
 void ShowInfo(const QString& text, const QString& title = QStringLiteral("Информация"),
               const QString& details = {});
-void ShowError(const QString& text, const QString& title = QStringLiteral("Ошибка!"));
+void ShowError(const QString& text, const QString& title = QStringLiteral("Ошибка!"),
+               const QString& details = {});
 void ShowWarning(const QString& text, const QString& title = QStringLiteral("Внимание!"));
 // Yes and No with the caller's style (36 or 52); returns 6 for Yes, 7 for No.
 int AskUser(const QString& text, const QString& title, int style, const QString& details = {});

@@ -4,6 +4,6 @@
 
 bool Reported(const Outcome& outcome, bool Silent) {
     if (!outcome.ok() && !Silent && !outcome.text.isEmpty())
-        Dialogs::current().message(outcome.text, outcome.title, outcome.style);
+        Dialogs::current().message(outcome.text, outcome.title, outcome.style, outcome.details);
     return outcome.ok();
 }

@@ -63,8 +63,8 @@ Outcome ReaderSession::ReadCardParams(TQRReader* record) {
 Outcome ReaderSession::WriteCardParams(TQRReader* record, TQRReader* follow) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
-    const CardBlock::Keys keys = CardBlock::ParseKeys(*record);
+    CardBlock::CheckKeys(*record);
     return WriteBlock(
-        *this, Blocks::Card, [record, &keys](auto block) { CardBlock::Patch(*record, keys, block); },
+        *this, Blocks::Card, [record](auto block) { CardBlock::Patch(*record, block); },
         FollowedBy(follow, CardBlock::Decode));
 }

@@ -4,26 +4,18 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 // The card block (code 128), 49 bytes: card types, what each type reports, keys and
 // identifiers, and how the reported bytes are cut and ordered.
 namespace CardBlock {
-// The bytes of the record's key and identifier texts. Parsed before anything is sent, so that
-// a text that is not hexadecimal abandons the write without touching the reader.
-struct Keys {
-    std::vector<std::uint8_t> mf;   // bytes 0.. in order
-    std::vector<std::uint8_t> cpu;  // bytes 8.. in order
-    std::vector<std::uint8_t> dfid; // byte 25, then byte 24
-};
-// EConvertError for a pair that is not hexadecimal.
-Keys ParseKeys(const TQRReader& record);
+// EConvertError for a key or identifier text that is not hexadecimal, before anything is sent.
+void CheckKeys(const TQRReader& record);
 
 bool AcceptsLength(std::int32_t length);
 void Decode(std::span<const std::uint8_t> block, TQRReader& record);
 // The record's card fields into the answer, as far as it reaches; the key authentication
 // byte, the uninterpreted bytes and bits and the key bytes without a pair stay as read.
-void Patch(const TQRReader& record, const Keys& keys, std::span<std::uint8_t> block);
+void Patch(const TQRReader& record, std::span<std::uint8_t> block);
 // The simple page's output cuts and byte orders only (bytes 34, 35, 42..45 and 47).
 void PatchSimple(const TQRReader& record, std::span<std::uint8_t> block);
 } // namespace CardBlock

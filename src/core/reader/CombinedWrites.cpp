@@ -4,7 +4,7 @@ Outcome ReaderSession::WriteAllParams(TQRReader* record, TQRReader* follow) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
     // A key text that is not hexadecimal abandons the whole write before any block is sent.
-    CardBlock::ParseKeys(*record);
+    CardBlock::CheckKeys(*record);
     for (auto write : {&ReaderSession::WriteDeviceParams, &ReaderSession::WriteConnectionParams,
                        &ReaderSession::WriteQRParams, &ReaderSession::WriteCardParams})
         if (Outcome step = (this->*write)(record, follow); !step)
@@ -26,6 +26,6 @@ Outcome ReaderSession::WriteSimpleConfigParams(TQRReader* record, TQRReader* fol
         !step)
         return step;
     return WriteBlock(
-        *this, Blocks::Device, [record](auto block) { DeviceBlock::PatchKeyLight(*record, block); },
+        *this, Blocks::Device, [record](auto block) { DeviceBlock::PatchSimple(*record, block); },
         FollowedBy(follow, DeviceBlock::Decode));
 }

@@ -20,8 +20,6 @@
 #include <QToolButton>
 
 namespace {
-using Group = ReaderContext::Group;
-
 const QString ToolTitle = QStringLiteral("Утилита настройки");
 const QString LoadedAndWritten = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
@@ -55,17 +53,6 @@ void TConfigFilesController::connectButtons() {
     connect(&view.miLoadDefaultConf, &QAction::triggered, this,
             Guarded([this] { miLoadDefaultConfClick(); }));
     connect(&view.pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
-}
-
-// The changes by the pages' labels and as the pages show the values.
-QString TConfigFilesController::changesText(const TQRReader& before, const TQRReader& after) const {
-    const TParameterPages& pages = pages_.view();
-    return ConfigurationChangesText(
-        before, after, [&pages](const ConfigProperty& property, const TQRReader& record) {
-            return property.kind == ConfigProperty::Kind::Text
-                       ? record.*property.text
-                       : pages.ShownValue(property.integer, record.*property.integer);
-        });
 }
 
 void TConfigFilesController::bntSaveConfIntoFileClick() {
@@ -122,7 +109,7 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
                                    "конфигурацию в считывателе?"),
                     ToolTitle, MsgStyle::AskQuestion, mismatch) != MsgResult::Yes)
             return Outcome::Success();
-        if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
+        if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
             ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
             return written;
         }
@@ -134,12 +121,12 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
     if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
-                withWarning(mismatch, changesText(*context_.QRReader(), plan.proposed))) == MsgResult::Yes) {
-        if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
+                withWarning(mismatch, PlanDetails(*context_.QRReader(), plan))) == MsgResult::Yes) {
+        if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
             ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"));
             return written;
         }
-        pages_.FillControlsFromReader(pgAll, true);
+        pages_.FillControlsFromReader(BlockGroup::All, true);
         ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
     } else {
         // The reader keeps its values; the pages show the file against the reader's snapshot,
@@ -164,16 +151,16 @@ Outcome TConfigFilesController::miLoadDefaultConfClick() {
         return read;
     ConfigurationPlan plan;
     if (!PlanConfigurationText(*record, text, plan)) {
-        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"));
+        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"), plan.refusal);
         return Outcome::Quiet(FailureKind::Input);
     }
     // What the default changed, told once it is in the reader.
-    const QString changes = changesText(*record, plan.proposed);
-    if (const Outcome written = context_.Write(Group::All, plan.proposed); !Reported(written)) {
+    const QString changes = PlanDetails(*record, plan);
+    if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
         ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
         return written;
     }
-    pages_.FillControlsFromReader(pgAll, true);
+    pages_.FillControlsFromReader(BlockGroup::All, true);
     ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);
     return Outcome::Success();
 }
@@ -195,7 +182,7 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         return;
 
     BusyCursor busy;
-    if (!context_.Read(Group::Simple)) {
+    if (!context_.Read(BlockGroup::Simple)) {
         busy.restore();
         ShowError(QStringLiteral("Проверьте подключение считывателя и повторите попытку!"),
                   QStringLiteral("Ошибка!"));
@@ -204,13 +191,13 @@ void TConfigFilesController::btSaveDefaultConfClick() {
     ConfigurationPlan plan;
     if (!PlanConfigurationText(*context_.QRReader(), text, plan)) {
         busy.restore();
-        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"));
+        ShowError(DefaultConfigurationImportFailed, QStringLiteral("Ошибка!"), plan.refusal);
         return;
     }
-    const QString changes = changesText(*context_.QRReader(), plan.proposed);
-    const bool written = bool(context_.Write(Group::All, plan.proposed));
+    const QString changes = PlanDetails(*context_.QRReader(), plan);
+    const bool written = bool(context_.Write(BlockGroup::All, plan.proposed));
     if (written)
-        pages_.FillControlsFromReader(pgAll, true);
+        pages_.FillControlsFromReader(BlockGroup::All, true);
     busy.restore();
     if (written)
         ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);

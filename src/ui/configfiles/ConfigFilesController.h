@@ -25,7 +25,6 @@ public:
 
 private:
     void connectButtons();
-    QString changesText(const TQRReader& before, const TQRReader& after) const;
 
     ReaderContext& context_;
     TPagesController& pages_;

@@ -39,7 +39,7 @@ Outcome TConnectController::btnConnectClick() {
         Reported(connected);
         return connected;
     }
-    shell_.FillControlsFromReader(pgAll, true);
+    shell_.FillControlsFromReader(BlockGroup::All, true);
     shell_.ShowConnectedState();
     disconnect.release();
     return connected;

@@ -1,6 +1,5 @@
 // How the parameter pages are laid out: every page is a column of frames, each frame a grid of
 // label, field and unit, so labels and fields line up across the frames of a page.
-#include "config/ReaderFields.h"
 #include "pages/ParameterPages.h"
 #include "widgets/ButtonPadding.h"
 #include "widgets/LowerBoundSpinBox.h"
@@ -30,19 +29,34 @@ constexpr int ShortField = 80;
 constexpr int ButtonWidth = 110;
 constexpr int RowSpacing = 7;
 
-// The lists' items are the core's, which kavroqr-cli's set takes too.
-const QStringList OffOn = ChoiceTexts(ReaderChoices::OffOn);
-const QStringList KeyLightItems = ChoiceTexts(ReaderChoices::KeyLight);
-const QStringList OrderItems = ChoiceTexts(ReaderChoices::Orders);
-const QStringList ReportItems = ChoiceTexts(ReaderChoices::Reports);
+// The tags of the frames, their labels and buttons, and of the information fields: the
+// window's marks, never compared.
+namespace FrameTag {
+constexpr int Information = 100;
+constexpr int Device = 121;
+constexpr int Wiegand = 123;
+constexpr int QR = 125;
+constexpr int Card = 127;
+} // namespace FrameTag
 
 const QString PulseNote =
     QStringLiteral("Для настройки считывателя под сторонние контроллеры смотрите документацию "
                    "соответствующего контроллера");
 
-QString parameterHint(const QString& label, const QString& range) {
-    return QStringLiteral("Параметр \"%1\"\r\nА. Значение - \"%2\"\r\nБ. Информация - \"%3\"")
-        .arg(label, range, PulseNote);
+// The hint of a number box: its label and its range.
+QString parameterHint(const ReaderValue& value) {
+    return QStringLiteral(
+               "Параметр \"%1\"\r\nА. Значение - \"Диапазон от %2 до %3\"\r\nБ. Информация - \"%4\"")
+        .arg(value.shownLabel())
+        .arg(value.low)
+        .arg(value.high)
+        .arg(PulseNote);
+}
+
+const ReaderValue& valueNamed(const char* name) {
+    const ReaderValue* value = FindReaderValue(QLatin1String(name));
+    Q_ASSERT(value);
+    return *value;
 }
 
 template <typename T> T* named(T* widget, const char* name) {
@@ -62,16 +76,13 @@ QLabel* makeLabel(const QString& text, int tag, QWidget* parent) {
 }
 
 // A label that names its field to screen readers.
-QLabel* buddyLabel(const QString& text, int tag, QWidget* parent, QWidget* field) {
-    QLabel* label = makeLabel(text, tag, parent);
+QLabel* withBuddy(QLabel* label, QWidget* field) {
     label->setBuddy(field);
     return label;
 }
 
-QComboBox* makeList(const char* name, const QStringList& items, QWidget* parent) {
+QComboBox* makeList(const char* name, QWidget* parent) {
     auto* list = named(new QComboBox(parent), name);
-    list->addItems(items);
-    list->setCurrentIndex(-1);
     list->setFixedWidth(FieldWidth);
     list->setMaxVisibleItems(16);
     return list;
@@ -103,7 +114,7 @@ QLineEdit* makeInformation(const char* name, QWidget* parent) {
     text->setReadOnly(true);
     showAsDisplayOnly(text);
     text->setFocusPolicy(Qt::NoFocus);
-    setTag(text, PageTag::Information);
+    setTag(text, FrameTag::Information);
     return text;
 }
 
@@ -220,6 +231,44 @@ QFont monospaced(const QWidget* reference) {
 }
 } // namespace
 
+QLabel* TParameterPages::label(const char* value, QWidget* parent) const {
+    return makeLabel(valueNamed(value).shownLabel() + u':', 0, parent);
+}
+
+QComboBox* TParameterPages::list(PageDescription& page, const char* value, const char* name,
+                                 QWidget* parent) {
+    QComboBox* list = makeList(name, parent);
+    const ReaderValue& bound = valueNamed(value);
+    bind(page, list, value,
+         bound.kind == ValueKind::List && !bound.coded ? BindingKind::Index : BindingKind::Coded);
+    return list;
+}
+
+QSpinBox* TParameterPages::number(PageDescription& page, const char* value, const char* name,
+                                  QWidget* parent) {
+    QSpinBox* number = makeNumber(name, valueNamed(value).low, valueNamed(value).high, parent);
+    bind(page, number, value, BindingKind::Number);
+    return number;
+}
+
+QLineEdit* TParameterPages::text(PageDescription& page, const char* value, const char* name,
+                                 QWidget* parent) {
+    QLineEdit* text = makeText(name, parent);
+    const ReaderValue& bound = valueNamed(value);
+    bind(page, text, value,
+         !bound.isText()                    ? BindingKind::DecimalText
+         : bound.kind == ValueKind::HexText ? BindingKind::HexText
+                                            : BindingKind::Text);
+    return text;
+}
+
+QCheckBox* TParameterPages::check(PageDescription& page, const char* value, const char* name,
+                                  QWidget* parent) {
+    auto* check = named(new QCheckBox(valueNamed(value).shownLabel(), parent), name);
+    bind(page, check, value, BindingKind::Check);
+    return check;
+}
+
 void TParameterPages::buildSimplePage(QWidget* content) {
     QVBoxLayout* column = pageColumn(content);
     LabelColumn labels;
@@ -236,20 +285,19 @@ void TParameterPages::buildSimplePage(QWidget* content) {
 
     QGroupBox* settings = makeFrame("gbWiegand2", "  Настройки Wiegand  ", 0, content);
     FormGrid rows(settings, labels);
-    cmbWiegandFormat2 = makeList("cmbWiegandFormat2", {}, settings);
-    sePulseWidth2 = makeNumber("sePulseWidth2", 1, 99, settings);
-    sePulseInterval2 = makeNumber("sePulseInterval2", 0, 89, settings);
-    cmbKeyLght2 = makeList("cmbKeyLght2", KeyLightItems, settings);
-    lbKeyLght2 = named(makeLabel("Подсветка клавиш:", 0, settings), "lbKeyLght2");
-    rows.add(makeLabel("Wiegand формат:", 0, settings), cmbWiegandFormat2);
+    cmbWiegandFormat2 = list(Simple, "WiegandFormat", "cmbWiegandFormat2", settings);
+    sePulseWidth2 = number(Simple, "WiegandPulseWidth", "sePulseWidth2", settings);
+    sePulseInterval2 = number(Simple, "WiegandPulseInterval", "sePulseInterval2", settings);
+    cmbKeyLght2 = list(Simple, "KeyLight", "cmbKeyLght2", settings);
+    lbKeyLght2 = named(label("KeyLight", settings), "lbKeyLght2");
+    rows.add(label("WiegandFormat", settings), cmbWiegandFormat2);
+    rows.add(label("WiegandPulseWidth", settings), sePulseWidth2,
+             {makeLabel("*10 мкс", 0, settings),
+              infoIcon("imgPulseWidthInfo2", parameterHint(valueNamed("WiegandPulseWidth")), settings)});
     rows.add(
-        makeLabel("Ширина импульса:", 0, settings), sePulseWidth2,
-        {makeLabel("*10 мкс", 0, settings),
-         infoIcon("imgPulseWidthInfo2", parameterHint("Ширина импульса", "Диапазон от 1 до 99"), settings)});
-    rows.add(makeLabel("Интервал импульсов:", 0, settings), sePulseInterval2,
-             {makeLabel("*100 + 1000 мкс", 0, settings),
-              infoIcon("imgPulseIntervalInfo2", parameterHint("Интервал импульсов", "Диапазон от 0 до 89"),
-                       settings)});
+        label("WiegandPulseInterval", settings), sePulseInterval2,
+        {makeLabel("*100 + 1000 мкс", 0, settings),
+         infoIcon("imgPulseIntervalInfo2", parameterHint(valueNamed("WiegandPulseInterval")), settings)});
     rows.add(lbKeyLght2, cmbKeyLght2);
     // Shown for a reader with keypad only, once one is connected.
     lbKeyLght2->hide();
@@ -272,7 +320,7 @@ void TParameterPages::buildSimplePage(QWidget* content) {
 void TParameterPages::buildDevicePage(QWidget* content) {
     QVBoxLayout* column = pageColumn(content);
     LabelColumn labels;
-    const int tag = PageTag::DeviceFrame;
+    const int tag = FrameTag::Device;
 
     QGroupBox* info = makeFrame("gbSystemInfo", "  Системная информация  ", tag, content);
     FormGrid infoRows(info, labels);
@@ -288,18 +336,18 @@ void TParameterPages::buildDevicePage(QWidget* content) {
 
     QGroupBox* settings = makeFrame("gbConnection", "  Настройки подключения  ", tag, content);
     FormGrid rows(settings, labels);
-    edtRSAddress = makeText("edtRSAddress", settings);
-    cmbBaud = makeList("cmbBaud", ChoiceTexts(ReaderChoices::Bauds), settings);
-    cmbHIDKeyboard = makeList("cmbHIDKeyboard", OffOn, settings);
-    cmbRSFuncSwitch = makeList("cmbRSFuncSwitch", OffOn, settings);
-    cmbRSAutoUpload = makeList("cmbRSAutoUpload", OffOn, settings);
-    cmbKeyLght = makeList("cmbKeyLght", KeyLightItems, settings);
-    rows.add(makeLabel("RS485 адрес:", tag, settings), edtRSAddress);
-    rows.add(makeLabel("Cкорость передачи:", tag, settings), cmbBaud);
-    rows.add(makeLabel("HID-клавиатура:", tag, settings), cmbHIDKeyboard);
-    rows.add(makeLabel("RS485 функц-й переключатель:", tag, settings), cmbRSFuncSwitch);
-    rows.add(makeLabel("RS485 автоматическая загрузка:", tag, settings), cmbRSAutoUpload);
-    rows.add(makeLabel("Подсветка клавиш:", tag, settings), cmbKeyLght);
+    edtRSAddress = text(Device, "RSAddress", "edtRSAddress", settings);
+    cmbBaud = list(Device, "Baud", "cmbBaud", settings);
+    cmbHIDKeyboard = list(Device, "KeyboardDataChannel", "cmbHIDKeyboard", settings);
+    cmbRSFuncSwitch = list(Device, "RSDataChannel", "cmbRSFuncSwitch", settings);
+    cmbRSAutoUpload = list(Device, "RSActiveUpload", "cmbRSAutoUpload", settings);
+    cmbKeyLght = list(Device, "KeyLight", "cmbKeyLght", settings);
+    rows.add(label("RSAddress", settings), edtRSAddress);
+    rows.add(label("Baud", settings), cmbBaud);
+    rows.add(label("KeyboardDataChannel", settings), cmbHIDKeyboard);
+    rows.add(label("RSDataChannel", settings), cmbRSFuncSwitch);
+    rows.add(label("RSActiveUpload", settings), cmbRSAutoUpload);
+    rows.add(label("KeyLight", settings), cmbKeyLght);
     btnReadConfDev = makeButton("btnReadConfDev", "Считать", tag, settings);
     btnWriteConfDev = makeButton("btnWriteConfDev", "Записать", tag, settings);
     rows.addButtons({btnReadConfDev, btnWriteConfDev});
@@ -331,36 +379,35 @@ void TParameterPages::buildWiegandPage(QWidget* content) {
     QVBoxLayout* column = pageColumn(content);
     LabelColumn labels;
 
-    const int wtag = PageTag::WiegandFrame;
+    const int wtag = FrameTag::Wiegand;
     QGroupBox* wiegand = makeFrame("gbWiegand", "  Настройки Wiegand  ", wtag, content);
     FormGrid rows(wiegand, labels);
-    cmbOutputFormat = makeList("cmbOutputFormat", OrderItems, wiegand);
-    cmbWhetherToCheck = makeList("cmbWhetherToCheck", OffOn, wiegand);
-    cmbWiegandFormat = makeList("cmbWiegandFormat", {}, wiegand);
-    sePulseWidth = makeNumber("sePulseWidth", 1, 99, wiegand);
-    sePulseInterval = makeNumber("sePulseInterval", 0, 89, wiegand);
-    rows.add(makeLabel("Выходной формат:", wtag, wiegand), cmbOutputFormat);
-    rows.add(makeLabel("Четность:", wtag, wiegand), cmbWhetherToCheck);
-    rows.add(makeLabel("Wiegand формат:", wtag, wiegand), cmbWiegandFormat);
-    rows.add(makeLabel("Ширина импульса:", wtag, wiegand), sePulseWidth,
-             {makeLabel("*10 мкс", wtag, wiegand)});
-    rows.add(makeLabel("Интервал импульсов:", wtag, wiegand), sePulseInterval,
+    cmbOutputFormat = list(Wiegand, "WiegandOutputFormat", "cmbOutputFormat", wiegand);
+    cmbWhetherToCheck = list(Wiegand, "WiegandWhetherToCheck", "cmbWhetherToCheck", wiegand);
+    cmbWiegandFormat = list(Wiegand, "WiegandFormat", "cmbWiegandFormat", wiegand);
+    sePulseWidth = number(Wiegand, "WiegandPulseWidth", "sePulseWidth", wiegand);
+    sePulseInterval = number(Wiegand, "WiegandPulseInterval", "sePulseInterval", wiegand);
+    rows.add(label("WiegandOutputFormat", wiegand), cmbOutputFormat);
+    rows.add(label("WiegandWhetherToCheck", wiegand), cmbWhetherToCheck);
+    rows.add(label("WiegandFormat", wiegand), cmbWiegandFormat);
+    rows.add(label("WiegandPulseWidth", wiegand), sePulseWidth, {makeLabel("*10 мкс", wtag, wiegand)});
+    rows.add(label("WiegandPulseInterval", wiegand), sePulseInterval,
              {makeLabel("*100 + 1000 мкс", wtag, wiegand)});
     btnReadWiegand = makeButton("btnReadWiegand", "Считать", wtag, wiegand);
     btnWriteWiegand = makeButton("btnWriteWiegand", "Записать", wtag, wiegand);
     rows.addButtons({btnReadWiegand, btnWriteWiegand});
     column->addWidget(wiegand);
 
-    const int qtag = PageTag::QRFrame;
+    const int qtag = FrameTag::QR;
     QGroupBox* qr = makeFrame("gbQR", "  Настройки QR-кода  ", qtag, content);
     FormGrid qrRows(qr, labels);
-    cmbOperatingMode = makeList("cmbOperatingMode", {}, qr);
+    cmbOperatingMode = list(QR, "QROperatingMode", "cmbOperatingMode", qr);
     cmbOperatingMode->setMinimumWidth(0);
     cmbOperatingMode->setMaximumWidth(QWIDGETSIZE_MAX);
     cmbOperatingMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cmbRepeatSwipeTime = makeList("cmbRepeatSwipeTime", ChoiceTexts(ReaderChoices::RepeatPauses), qr);
-    qrRows.add(makeLabel("Режим QR-кода:", qtag, qr), cmbOperatingMode);
-    QLabel* repeat = makeLabel("Повторное считывание:", qtag, qr);
+    cmbRepeatSwipeTime = list(QR, "QRRepeatSwipeTime", "cmbRepeatSwipeTime", qr);
+    qrRows.add(label("QROperatingMode", qr), cmbOperatingMode);
+    QLabel* repeat = label("QRRepeatSwipeTime", qr);
     repeat->setToolTip("Минимальный интервал времени для распознавания одного и того же QR-кода дважды");
     qrRows.add(repeat, cmbRepeatSwipeTime);
     btnReadQR = makeButton("btnReadQR", "Считать", qtag, qr);
@@ -373,7 +420,7 @@ void TParameterPages::buildWiegandPage(QWidget* content) {
 
 void TParameterPages::buildCardPage(QWidget* content) {
     QVBoxLayout* column = pageColumn(content);
-    const int tag = PageTag::CardFrame;
+    const int tag = FrameTag::Card;
     QGroupBox* frame = makeFrame("gbCardReader", "  Настройки считывателя карт  ", tag, content);
     auto* frameColumn = new QVBoxLayout(frame);
     frameColumn->setSpacing(10);
@@ -382,10 +429,12 @@ void TParameterPages::buildCardPage(QWidget* content) {
     auto* keys = new QGridLayout;
     keys->setHorizontalSpacing(8);
     keys->setVerticalSpacing(RowSpacing);
-    edtCPUCardDFID = makeText("edtCPUCardDFID", frame, ShortField);
-    edtCPUCardEFID = makeText("edtCPUCardEFID", frame, ShortField);
-    edtCPUUserKey = makeText("edtCPUUserKey", frame);
-    edtMFUserKey = makeText("edtMFUserKey", frame);
+    edtCPUCardDFID = text(Card, "CPUCardDFID", "edtCPUCardDFID", frame);
+    edtCPUCardEFID = text(Card, "CPUCardEFID", "edtCPUCardEFID", frame);
+    edtCPUUserKey = text(Card, "CPUUserKey", "edtCPUUserKey", frame);
+    edtMFUserKey = text(Card, "MFCardSecretKey", "edtMFUserKey", frame);
+    edtCPUCardDFID->setFixedWidth(ShortField);
+    edtCPUCardEFID->setFixedWidth(ShortField);
     for (QLineEdit* field : {edtCPUCardDFID, edtCPUCardEFID, edtCPUUserKey, edtMFUserKey}) {
         field->setReadOnly(true);
         field->setFont(monospaced(frame));
@@ -394,23 +443,23 @@ void TParameterPages::buildCardPage(QWidget* content) {
     const QFontMetrics digits(edtCPUUserKey->font());
     edtCPUUserKey->setFixedWidth(digits.horizontalAdvance(QString(32, 'D')) + 16);
     edtMFUserKey->setFixedWidth(digits.horizontalAdvance(QString(12, 'D')) + 16);
-    seStartBlock = makeNumber("seStartBlock", 0, 64, frame);
-    seStartByte = makeNumber("seStartByte", 0, 8, frame);
+    seStartBlock = number(Card, "MFCardBlockNumber", "seStartBlock", frame);
+    seStartByte = number(Card, "MFOffsetWithinCardBlock", "seStartByte", frame);
     seStartBlock->setFixedWidth(ShortField);
     seStartByte->setFixedWidth(ShortField);
-    keys->addWidget(buddyLabel("ID каталога:", tag, frame, edtCPUCardDFID), 0, 0);
+    keys->addWidget(withBuddy(label("CPUCardDFID", frame), edtCPUCardDFID), 0, 0);
     keys->addWidget(edtCPUCardDFID, 0, 1);
     keys->addWidget(makeLabel("(Hex)", tag, frame), 0, 2);
-    keys->addWidget(buddyLabel("Начальный блок:", tag, frame, seStartBlock), 0, 4);
+    keys->addWidget(withBuddy(label("MFCardBlockNumber", frame), seStartBlock), 0, 4);
     keys->addWidget(seStartBlock, 0, 5);
-    keys->addWidget(buddyLabel("ID файла:", tag, frame, edtCPUCardEFID), 1, 0);
+    keys->addWidget(withBuddy(label("CPUCardEFID", frame), edtCPUCardEFID), 1, 0);
     keys->addWidget(edtCPUCardEFID, 1, 1);
     keys->addWidget(makeLabel("(Dec)", tag, frame), 1, 2);
-    keys->addWidget(buddyLabel("Начальный байт:", tag, frame, seStartByte), 1, 4);
+    keys->addWidget(withBuddy(label("MFOffsetWithinCardBlock", frame), seStartByte), 1, 4);
     keys->addWidget(seStartByte, 1, 5);
-    keys->addWidget(buddyLabel("CPU ключ:", tag, frame, edtCPUUserKey), 2, 0);
+    keys->addWidget(withBuddy(label("CPUUserKey", frame), edtCPUUserKey), 2, 0);
     keys->addWidget(edtCPUUserKey, 2, 1, 1, 6, Qt::AlignLeft);
-    keys->addWidget(buddyLabel("MF ключ:", tag, frame, edtMFUserKey), 3, 0);
+    keys->addWidget(withBuddy(label("MFCardSecretKey", frame), edtMFUserKey), 3, 0);
     keys->addWidget(edtMFUserKey, 3, 1, 1, 6, Qt::AlignLeft);
     keys->setColumnMinimumWidth(3, 24);
     keys->setColumnStretch(6, 1);
@@ -426,28 +475,28 @@ void TParameterPages::buildCardPage(QWidget* content) {
     auto* types = new QGridLayout;
     types->setHorizontalSpacing(8);
     types->setVerticalSpacing(RowSpacing);
-    auto cardRow = [&](int row, int col, QCheckBox*& check, QComboBox*& list, const char* checkName,
-                       const char* listName, const QString& caption) {
-        check = named(new QCheckBox(caption, frame), checkName);
-        list = makeList(listName, ReportItems, frame);
-        list->setFixedWidth(ListWidth);
+    auto cardRow = [&](int row, int col, QCheckBox*& type, QComboBox*& report, const char* typeValue,
+                       const char* reportValue, const char* checkName, const char* listName) {
+        type = check(Card, typeValue, checkName, frame);
+        report = list(Card, reportValue, listName, frame);
+        report->setFixedWidth(ListWidth);
         // The check box stands where a label would; the list takes its caption as its name.
-        list->setAccessibleName(caption);
-        types->addWidget(check, row, col);
-        types->addWidget(list, row, col + 1);
+        report->setAccessibleName(type->text());
+        types->addWidget(type, row, col);
+        types->addWidget(report, row, col + 1);
     };
-    cardRow(0, 0, cbCPUCard, cmbCPUCard, "cbCPUCard", "cmbCPUCard", "CPU карта");
-    cardRow(1, 0, cbMFCard, cmbMFCard, "cbMFCard", "cmbMFCard", "MF карта");
-    cardRow(0, 3, cbIDCard, cmbIDCard, "cbIDCard", "cmbIDCard", "ID карта");
-    cardRow(1, 3, cbAplusCard, cmbAplusCard, "cbAplusCard", "cmbAplusCard", "Aplus карта");
-    cmbPriorChoice = makeList("cmbPriorChoice", ChoiceTexts(ReaderChoices::Priorities), frame);
+    cardRow(0, 0, cbCPUCard, cmbCPUCard, "CPUCard", "ReadCPUCard", "cbCPUCard", "cmbCPUCard");
+    cardRow(1, 0, cbMFCard, cmbMFCard, "MFCard", "ReadMFCard", "cbMFCard", "cmbMFCard");
+    cardRow(0, 3, cbIDCard, cmbIDCard, "IDCard", "ReadIDCard", "cbIDCard", "cmbIDCard");
+    cardRow(1, 3, cbAplusCard, cmbAplusCard, "AplusCard", "ReadAplusCard", "cbAplusCard", "cmbAplusCard");
+    cmbPriorChoice = list(Card, "PriorChoice", "cmbPriorChoice", frame);
     // Its items are longer than the report lists'; it may reach into the gap beside them.
     cmbPriorChoice->setMinimumWidth(0);
     cmbPriorChoice->setMaximumWidth(QWIDGETSIZE_MAX);
     cmbPriorChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    types->addWidget(buddyLabel("Выбор приоритета:", tag, frame, cmbPriorChoice), 2, 0);
+    types->addWidget(withBuddy(label("PriorChoice", frame), cmbPriorChoice), 2, 0);
     types->addWidget(cmbPriorChoice, 2, 1, 1, 2, Qt::AlignLeft);
-    cbNFCSwitch = named(new QCheckBox("Включение NFC", frame), "cbNFCSwitch");
+    cbNFCSwitch = check(Card, "NFCSwitch", "cbNFCSwitch", frame);
     types->addWidget(cbNFCSwitch, 2, 3, 1, 2);
     types->setColumnMinimumWidth(2, 20);
     types->setColumnStretch(5, 1);
@@ -456,29 +505,28 @@ void TParameterPages::buildCardPage(QWidget* content) {
     // The output cuts of the data, 4-byte and 8-byte card numbers.
     prCardWiegandSettings = named(new QTabWidget(frame), "prCardWiegandSettings");
     LabelColumn cutLabels;
-    auto cutPage = [&](const char* pageName, const QString& caption, QComboBox*& start, QComboBox*& length,
-                       QComboBox*& order, const char* startName, const char* lengthName,
-                       const char* orderName) {
+    // Each cut's values and lists are named by its prefix: ContentSartbyte in cmbContentSartbyte.
+    auto cutPage = [&](const char* pageName, const QString& caption, const QString& prefix, QComboBox*& start,
+                       QComboBox*& length, QComboBox*& order) {
         auto* page = named(new QWidget, pageName);
         FormGrid rows(page, cutLabels);
-        start = makeList(startName, {}, page);
-        length = makeList(lengthName, {}, page);
-        order = makeList(orderName, OrderItems, page);
-        for (QComboBox* list : {start, length, order})
-            list->setFixedWidth(ListWidth);
-        rows.add(makeLabel("Начальный байт:", tag, page), start);
-        rows.add(makeLabel("Длина:", tag, page), length);
-        rows.add(makeLabel("Порядок байтов:", tag, page), order);
+        QComboBox** lists[] = {&start, &length, &order};
+        const char* suffixes[] = {"Sartbyte", "Length", "Order"};
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray value = (prefix + QLatin1String(suffixes[i])).toLatin1();
+            *lists[i] = list(Card, value.constData(), ("cmb" + value).constData(), page);
+            (*lists[i])->setFixedWidth(ListWidth);
+            rows.add(label(value.constData(), page), *lists[i]);
+        }
         prCardWiegandSettings->addTab(page, caption);
         return page;
     };
-    tsContent = cutPage("tsContent", "Данные", cmbContentSartbyte, cmbContentLength, cmbContentOrder,
-                        "cmbContentSartbyte", "cmbContentLength", "cmbContentOrder");
-    cutPage("tsFourByteCard", "4-байтовая карта", cmbFourByteCardSartbyte, cmbFourByteCardLength,
-            cmbFourByteCardOrder, "cmbFourByteCardSartbyte", "cmbFourByteCardLength", "cmbFourByteCardOrder");
-    cutPage("tsEightByteCard", "8-байтовая карта", cmbEightByteCardSartbyte, cmbEightByteCardLength,
-            cmbEightByteCardOrder, "cmbEightByteCardSartbyte", "cmbEightByteCardLength",
-            "cmbEightByteCardOrder");
+    tsContent =
+        cutPage("tsContent", "Данные", "Content", cmbContentSartbyte, cmbContentLength, cmbContentOrder);
+    cutPage("tsFourByteCard", "4-байтовая карта", "FourByteCard", cmbFourByteCardSartbyte,
+            cmbFourByteCardLength, cmbFourByteCardOrder);
+    cutPage("tsEightByteCard", "8-байтовая карта", "EightByteCard", cmbEightByteCardSartbyte,
+            cmbEightByteCardLength, cmbEightByteCardOrder);
     cutLabels.align();
     prCardWiegandSettings->setCurrentWidget(tsContent);
     frameColumn->addWidget(prCardWiegandSettings);

@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 namespace {
-using Group = ReaderContext::Group;
 using ChangeHandler = void (TParameterPages::*)();
 
 const QString Retry = QStringLiteral("\rПроверьте подключение считывателя и повторите попытку.");
@@ -35,15 +34,13 @@ void applySimpleProfile(TQRReader& record, std::uint8_t readerModel) {
 } // namespace
 
 struct TPagesController::ReadCommand {
-    TPageGroup page;
-    Group blocks;
+    BlockGroup group;
     ChangeHandler change;
     QString failure;
 };
 
 struct TPagesController::WriteCommand {
     PageDescription TParameterPages::*page;
-    Group blocks;
     ChangeHandler change;
     QString success;
     QString failure;
@@ -97,24 +94,20 @@ void TPagesController::showPictures(ReaderPicture::Variant variant) {
         picture->setVariant(variant);
 }
 
-void TPagesController::FillControlsFromReader(TPageGroup Group, bool TakeSnapshot) {
+void TPagesController::FillControlsFromReader(BlockGroup Group, bool TakeSnapshot) {
     if (const TQRReader* record = context_.QRReader())
         fill(Group, *record, TakeSnapshot);
 }
 
 void TPagesController::FillControlsFrom(const TQRReader& record) {
-    fill(pgAll, record, false);
+    fill(BlockGroup::All, record, false);
 }
 
-void TPagesController::fill(TPageGroup Group, const TQRReader& record, bool TakeSnapshot) {
+void TPagesController::fill(BlockGroup Group, const TQRReader& record, bool TakeSnapshot) {
     TParameterPages& pages = view();
-    const std::pair<TPageGroup, PageDescription*> groups[] = {
-        {pgDevice, &pages.Device}, {pgWiegand, &pages.Wiegand}, {pgQR, &pages.QR},
-        {pgCard, &pages.Card},     {pgSimple, &pages.Simple},
-    };
-    for (const auto& [group, page] : groups) {
-        const bool ofMode = (group == pgSimple) == (context_.DeveloperMode() == modeSimple);
-        if (!ofMode || (Group != pgAll && Group != group))
+    for (PageDescription* page : {&pages.Device, &pages.Wiegand, &pages.QR, &pages.Card, &pages.Simple}) {
+        const bool ofMode = (page->group == BlockGroup::Simple) == (context_.DeveloperMode() == modeSimple);
+        if (!ofMode || (Group != BlockGroup::All && Group != page->group))
             continue;
         pages.fill(*page, record);
         if (TakeSnapshot)
@@ -172,7 +165,7 @@ void TPagesController::runRead(const ReadCommand& command) {
     if (!context_.Connected())
         return;
     BusyCursor busy;
-    const Outcome read = context_.Read(command.blocks);
+    const Outcome read = context_.Read(command.group);
     if (read.kind == FailureKind::Busy)
         return;
     if (!read) {
@@ -180,12 +173,12 @@ void TPagesController::runRead(const ReadCommand& command) {
         ShowError(command.failure, QStringLiteral("Ошибка!"));
         return;
     }
-    if (command.page == pgSimple) {
+    if (command.group == BlockGroup::Simple) {
         // The simple page also renews the firmware name and what it derives; quietly.
         QString version;
         context_.ReadFirmwareName(version);
     }
-    FillControlsFromReader(command.page, true);
+    FillControlsFromReader(command.group, true);
     (view().*command.change)();
 }
 
@@ -200,7 +193,7 @@ void TPagesController::runWrite(const WriteCommand& command) {
         pages.collect(page, record);
         if (command.page == &TParameterPages::Simple)
             applySimpleProfile(record, context_.QRReader() ? context_.QRReader()->FReaderModel : 0);
-        written = context_.Write(command.blocks, record);
+        written = context_.Write(page.group, record);
     } catch (const EConvertError& error) {
         // A value that cannot be sent: nothing has reached the reader.
         ShowError(error.message(), QStringLiteral("Ошибка!"));
@@ -218,52 +211,52 @@ void TPagesController::runWrite(const WriteCommand& command) {
 }
 
 void TPagesController::btnReadConfDev2Click() {
-    runRead({pgSimple, Group::Simple, &TParameterPages::cmbWiegandFormat2Change, ConfigurationReadFailure});
+    runRead({BlockGroup::Simple, &TParameterPages::cmbWiegandFormat2Change, ConfigurationReadFailure});
 }
 
 void TPagesController::btnWriteConfDev2Click() {
-    runWrite({&TParameterPages::Simple, Group::Simple, &TParameterPages::cmbWiegandFormat2Change, ReaderSaved,
+    runWrite({&TParameterPages::Simple, &TParameterPages::cmbWiegandFormat2Change, ReaderSaved,
               "Во время записи параметров произошла ошибка!" + Retry});
 }
 
 void TPagesController::btnReadConfDevClick() {
-    runRead({pgDevice, Group::Device, &TParameterPages::edtRSAddressChange, ConfigurationReadFailure});
+    runRead({BlockGroup::Device, &TParameterPages::edtRSAddressChange, ConfigurationReadFailure});
 }
 
 void TPagesController::btnWriteConfDevClick() {
-    runWrite({&TParameterPages::Device, Group::Device, &TParameterPages::edtRSAddressChange, ReaderSaved,
+    runWrite({&TParameterPages::Device, &TParameterPages::edtRSAddressChange, ReaderSaved,
               "Во время записи параметров конфигурации произошла ошибка!" + Retry});
 }
 
 void TPagesController::btnReadWiegandClick() {
-    runRead({pgWiegand, Group::Wiegand, &TParameterPages::sePulseWidthChange,
+    runRead({BlockGroup::Wiegand, &TParameterPages::sePulseWidthChange,
              "Во время чтения параметров конфигурации Wiegand произошла ошибка!" + Retry});
 }
 
 void TPagesController::btnWriteWiegandClick() {
-    runWrite({&TParameterPages::Wiegand, Group::Wiegand, &TParameterPages::sePulseWidthChange,
+    runWrite({&TParameterPages::Wiegand, &TParameterPages::sePulseWidthChange,
               QStringLiteral("Параметры конфигурации Wiegand успешно сохранены!"),
               "Во время записи параметров конфигурации Wiegand произошла ошибка!" + Retry});
 }
 
 void TPagesController::btnReadQRClick() {
-    runRead({pgQR, Group::QR, &TParameterPages::cmbRepeatSwipeTimeChange,
+    runRead({BlockGroup::QR, &TParameterPages::cmbRepeatSwipeTimeChange,
              "Во время чтения параметров конфигурации QR-кода произошла ошибка!" + Retry});
 }
 
 void TPagesController::btnWriteQRClick() {
-    runWrite({&TParameterPages::QR, Group::QR, &TParameterPages::cmbRepeatSwipeTimeChange,
+    runWrite({&TParameterPages::QR, &TParameterPages::cmbRepeatSwipeTimeChange,
               QStringLiteral("Параметры конфигурации QR-кода успешно сохранены!"),
               "Во время записи параметров конфигурации QR-кода произошла ошибка!" + Retry});
 }
 
 void TPagesController::btnReadCardClick() {
-    runRead({pgCard, Group::Card, &TParameterPages::edtCPUCardDFIDChange,
+    runRead({BlockGroup::Card, &TParameterPages::edtCPUCardDFIDChange,
              "Во время чтения параметров конфигурации карт произошла ошибка!" + Retry});
 }
 
 void TPagesController::btnWriteCardClick() {
-    runWrite({&TParameterPages::Card, Group::Card, &TParameterPages::edtCPUCardDFIDChange,
+    runWrite({&TParameterPages::Card, &TParameterPages::edtCPUCardDFIDChange,
               QStringLiteral("Параметры конфигурации карт успешно сохранены!"),
               "Во время записи параметров конфигурации карт произошла ошибка!" + Retry});
 }

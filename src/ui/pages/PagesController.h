@@ -43,7 +43,7 @@ public:
     bool built() const { return Pages != nullptr; }
     ConfigFileButtons configFileButtons();
 
-    void FillControlsFromReader(TPageGroup Group, bool TakeSnapshot);
+    void FillControlsFromReader(BlockGroup Group, bool TakeSnapshot);
     // The pages show the record against the snapshots they keep (a file not yet written).
     void FillControlsFrom(const TQRReader& record);
     void PagerMainChange();
@@ -70,7 +70,7 @@ signals:
 private:
     struct ReadCommand;
     struct WriteCommand;
-    void fill(TPageGroup Group, const TQRReader& record, bool TakeSnapshot);
+    void fill(BlockGroup Group, const TQRReader& record, bool TakeSnapshot);
     void runRead(const ReadCommand& command);
     void runWrite(const WriteCommand& command);
 

@@ -2,12 +2,12 @@
 
 #include "access/ModeView.h"
 #include "config/QRReader.h"
+#include "config/ReaderCatalogue.h"
 
 #include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <variant>
 #include <vector>
 
 class QAction;
@@ -21,21 +21,6 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 
-// Numeric tags: every tracked control carries its group's tag; labels, frames and the group
-// buttons carry the frame tags, the read-only information fields 100. Only group tags are compared.
-namespace PageTag {
-inline constexpr int Information = 100;
-inline constexpr int DeviceFrame = 121;
-inline constexpr int Device = 122;
-inline constexpr int WiegandFrame = 123;
-inline constexpr int Wiegand = 124;
-inline constexpr int QRFrame = 125;
-inline constexpr int QR = 126;
-inline constexpr int CardFrame = 127;
-inline constexpr int Card = 128;
-inline constexpr int Simple = 134;
-} // namespace PageTag
-
 // How a control stands for its record field.
 enum class BindingKind {
     Index,       // fixed list: the field is the selected index (255 without a selection)
@@ -47,21 +32,16 @@ enum class BindingKind {
     Check,       // check box: 1 checked, 0 not
 };
 
-using RecordField = std::variant<std::uint8_t TQRReader::*, std::int32_t TQRReader::*, QString TQRReader::*>;
-
-// One tracked control: what it shows and where that lives in the record.
+// One tracked control: the reader value it shows, from the reader catalogue.
 struct ControlBinding {
     QWidget* control = nullptr;
+    const ReaderValue* value = nullptr;
     BindingKind kind = BindingKind::Text;
-    RecordField field;
-    QString caption;  // names the control in error messages
-    int hexPairs = 0; // HexText: the pairs the reader takes; characters beyond are ignored
-    int maximum = 0;  // DecimalText: the largest value its block bytes hold
 };
 
-// One page group: its tag, its write button and its controls in snapshot order.
+// One page group: its write button and its controls in snapshot order.
 struct PageDescription {
-    int tag = 0;
+    BlockGroup group = BlockGroup::All;
     QPushButton* writeButton = nullptr;
     std::vector<ControlBinding> controls;
 };
@@ -168,11 +148,8 @@ public:
     void SaveWiegandSnapshot() { saveSnapshot(Wiegand); }
     void SaveQRSnapshot() { saveSnapshot(QR); }
     void SaveCardSnapshot() { saveSnapshot(Card); }
-    // True when every control of the tag that the program has not hidden shows its snapshot.
-    bool TaggedControlsUnchanged(int tag) const;
-    // How the developer pages show a value of the record field: a list's item text, a number
-    // box's number; the number itself where no list item stands for it.
-    QString ShownValue(std::uint8_t TQRReader::*field, int value) const;
+    // True when every control of the group that the program has not hidden shows its snapshot.
+    bool TaggedControlsUnchanged(BlockGroup group) const;
 
     // Change handlers: a group's write button is enabled while the group differs from its snapshot.
     void edtRSAddressChange() { trackChanges(Device); }
@@ -206,7 +183,14 @@ private:
     void buildDevicePage(QWidget* content);
     void buildWiegandPage(QWidget* content);
     void buildCardPage(QWidget* content);
-    void describeGroups();
+    // The controls of one reader value, each bound into its page's group: its label, items and
+    // range come from the reader catalogue, so a layout line only places them.
+    QLabel* label(const char* value, QWidget* parent) const;
+    QComboBox* list(PageDescription& page, const char* value, const char* name, QWidget* parent);
+    QSpinBox* number(PageDescription& page, const char* value, const char* name, QWidget* parent);
+    QLineEdit* text(PageDescription& page, const char* value, const char* name, QWidget* parent);
+    QCheckBox* check(PageDescription& page, const char* value, const char* name, QWidget* parent);
+    void bind(PageDescription& page, QWidget* control, const char* value, BindingKind kind);
     void connectChangeHandlers();
     void setCardListEnabled(QCheckBox* check, QComboBox* list);
     void showCardFormat(QLineEdit* field, const TQRReader& record);

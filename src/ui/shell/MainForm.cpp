@@ -361,7 +361,7 @@ void TMainForm::ShowConnectedState() {
     btnConnect->setIcon(DisconnectIcon());
 }
 
-void TMainForm::FillControlsFromReader(TPageGroup Group, bool TakeSnapshot) {
+void TMainForm::FillControlsFromReader(BlockGroup Group, bool TakeSnapshot) {
     pages_->FillControlsFromReader(Group, TakeSnapshot);
 }
 

@@ -77,7 +77,7 @@ public:
     void SetDisconnectedState() override;
     void SetDisconnectedStateKeepingService() override;
     void ShowConnectedState() override;
-    void FillControlsFromReader(TPageGroup Group, bool TakeSnapshot) override;
+    void FillControlsFromReader(BlockGroup Group, bool TakeSnapshot) override;
     void UpdateCaption(const QString& suffix) override;
     void LockProcedures(bool locked) override;
     void SetConnectEnabled(bool enabled) override;

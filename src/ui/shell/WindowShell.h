@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "config/ReaderCatalogue.h"
 
-// Page groups of the parameter pages.
-enum TPageGroup { pgAll = 0, pgDevice = 1, pgWiegand = 2, pgQR = 3, pgCard = 4, pgSimple = 5 };
+#include <QString>
 
 // What a feature's controller may ask of the window frame. Controllers see this, the reader
 // context and their own view, never another feature's widgets.
@@ -28,7 +27,7 @@ public:
     // After a connect: the pages of the mode open, the connect button offers the disconnect.
     virtual void ShowConnectedState() = 0;
     // Copies the main record into the page groups of the mode; see TPagesController.
-    virtual void FillControlsFromReader(TPageGroup Group, bool TakeSnapshot) = 0;
+    virtual void FillControlsFromReader(BlockGroup Group, bool TakeSnapshot) = 0;
     virtual void UpdateCaption(const QString& suffix) = 0;
     // While an update runs nothing may start another procedure or leave the page.
     virtual void LockProcedures(bool locked) = 0;
