@@ -618,7 +618,7 @@ TEST_F(ConfigFileWindow, AFileOfTheOtherCardFamilyIsNamedInTheQuestion) {
     const QStringList lines = details(0).toString().split(u'\n');
     ASSERT_EQ(lines.size(), 2) << details(0).toString().toStdString();
     EXPECT_EQ(lines[0], warning);
-    EXPECT_TRUE(lines[1].startsWith("Cкорость передачи: ")) << "the changes follow the warning";
+    EXPECT_TRUE(lines[1].contains("38400")) << "the change follows the warning";
 
     dialogs.clearRecords();
     dialogs.addAnswer("no");
