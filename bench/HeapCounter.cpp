@@ -17,20 +17,39 @@ void __libc_free(void*);
 namespace {
 std::atomic<long long> inUse{0};
 std::atomic<long long> peak{0};
+std::atomic<long long> readerInUse{0};
+std::atomic<long long> readerAtStart{0};
+std::atomic<long long> readerPeak{0};
+std::atomic<long long> ownPeak{0};
+thread_local bool inReader = false;
+
+void raise(std::atomic<long long>& peakSeen, long long now) {
+    long long seen = peakSeen.load();
+    while (now > seen && !peakSeen.compare_exchange_weak(seen, now)) {
+    }
+}
 
 void* counted(void* block) {
     if (block) {
-        const long long now = inUse += (long long)malloc_usable_size(block);
-        long long seen = peak.load();
-        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-        }
+        const long long size = (long long)malloc_usable_size(block);
+        const long long now = inUse += size;
+        raise(peak, now);
+        const long long reader = inReader ? readerInUse += size : readerInUse.load();
+        raise(readerPeak, reader);
+        raise(ownPeak, now - reader);
     }
     return block;
 }
 
+void uncount(long long size) {
+    inUse -= size;
+    if (inReader)
+        readerInUse -= size;
+}
+
 void uncount(void* block) {
     if (block)
-        inUse -= (long long)malloc_usable_size(block);
+        uncount((long long)malloc_usable_size(block));
 }
 } // namespace
 
@@ -45,7 +64,7 @@ void* realloc(void* block, std::size_t size) {
     const long long before = block ? (long long)malloc_usable_size(block) : 0;
     void* moved = __libc_realloc(block, size);
     if (moved || size == 0) {
-        inUse -= before;
+        uncount(before);
         counted(moved);
     }
     return moved;
@@ -73,9 +92,24 @@ long long bytesInUse() {
 long long startPeak() {
     const long long now = inUse.load();
     peak.store(now);
+    readerAtStart.store(readerInUse.load());
+    readerPeak.store(readerInUse.load());
+    ownPeak.store(now - readerInUse.load());
     return now;
 }
 long long peakBytes() {
     return peak.load();
+}
+long long ownPeakBytes() {
+    return ownPeak.load() + readerAtStart.load();
+}
+long long readerPeakBytes() {
+    return readerPeak.load() - readerAtStart.load();
+}
+ReaderShare::ReaderShare() {
+    inReader = true;
+}
+ReaderShare::~ReaderShare() {
+    inReader = false;
 }
 } // namespace HeapCounter

@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "base/AppError.h"
 #include "config/QRReader.h"
+#include "reader/BlockOperations.h"
 #include "config/ReaderCatalogue.h"
 #include "reader/ReaderLink.h"
 #include "reader/ReaderSession.h"
@@ -46,16 +47,16 @@ std::int32_t KAVROQR_LINKCALL transfer(std::int32_t, std::uint8_t* request, std:
     return fake.readStatus;
 }
 
-using Operation = std::function<bool(ReaderSession&, TQRReader&)>;
+using Operation = std::function<bool(BlockOperations&, TQRReader&)>;
 struct Write {
     Operation write;
     std::uint8_t code;
 };
 const Write Writes[] = {
-    {[](ReaderSession& s, TQRReader& r) { return s.WriteDeviceParams(&r).ok(); }, 131},
-    {[](ReaderSession& s, TQRReader& r) { return s.WriteConnectionParams(&r).ok(); }, 129},
-    {[](ReaderSession& s, TQRReader& r) { return s.WriteQRParams(&r).ok(); }, 130},
-    {[](ReaderSession& s, TQRReader& r) { return s.WriteCardParams(&r).ok(); }, 128},
+    {[](BlockOperations& s, TQRReader& r) { return s.WriteDeviceParams(&r).ok(); }, 131},
+    {[](BlockOperations& s, TQRReader& r) { return s.WriteConnectionParams(&r).ok(); }, 129},
+    {[](BlockOperations& s, TQRReader& r) { return s.WriteQRParams(&r).ok(); }, 130},
+    {[](BlockOperations& s, TQRReader& r) { return s.WriteCardParams(&r).ok(); }, 128},
 };
 
 std::optional<std::int32_t> acceptedLength(std::uint8_t code, std::int32_t length) {
@@ -103,14 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReaderLink link(LinkFunctions{init, exitLink, transfer});
     ReaderSession session(link);
     session.OpenReaderLink();
+    BlockOperations blocks(session);
 
     if (operation < 4) {
         // The decoders, through the block reads.
         const std::function<bool(TQRReader*)> reads[] = {
-            [&](TQRReader* r) { return session.ReadDeviceParams(r).ok(); },
-            [&](TQRReader* r) { return session.ReadConnectionParams(r).ok(); },
-            [&](TQRReader* r) { return session.ReadQRParams(r).ok(); },
-            [&](TQRReader* r) { return session.ReadCardParams(r).ok(); },
+            [&](TQRReader* r) { return blocks.ReadDeviceParams(r).ok(); },
+            [&](TQRReader* r) { return blocks.ReadConnectionParams(r).ok(); },
+            [&](TQRReader* r) { return blocks.ReadQRParams(r).ok(); },
+            [&](TQRReader* r) { return blocks.ReadCardParams(r).ok(); },
         };
         const bool read = reads[operation](&record);
         FUZZ_CHECK(!read || fake.readStatus == 0);
@@ -121,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Write& write = Writes[operation - 4];
     bool written = false;
     try {
-        written = write.write(session, record);
+        written = write.write(blocks, record);
     } catch (const EConvertError&) {
         FUZZ_CHECK(fake.written.empty()); // a key text that is no hexadecimal sends nothing
         return 0;

@@ -6,10 +6,14 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
+    # The history of reader operations: SQLite through Qt SQL.
+    libqt6sql6-sqlite
     nlohmann-json3-dev libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool
+    # Debian's package checker, run on the package.
+    lintian
     # The full-width colon of the firmware log's "Время обновления：" line.
     fonts-droid-fallback
 )

@@ -9,4 +9,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVROQR_BUILD_TESTS=OFF
 cmake --build build/package
 (cd build/package && cpack -G DEB)
+# Debian's own package checker: no error and no warning (the /opt exception is stated in the
+# package's lintian override).
+lintian --fail-on error,warning build/package/kavroqr_*.deb
 ls -1 "$PWD"/build/package/kavroqr_*.deb

@@ -41,3 +41,8 @@ QRLIB_EXPORT int32_t KAVROQR_LINKCALL CheckBootloader(int32_t a, int32_t b, int3
 QRLIB_EXPORT int32_t KAVROQR_LINKCALL SwitchApp(int32_t a) {
     return sim::reader().SwitchApp(a);
 }
+// The virtual reader's own mark: the program labels it wherever it is in use, so that it never
+// passes for a real reader. The vendor's library has no such export.
+QRLIB_EXPORT int32_t KAVROQR_LINKCALL KavroQRVirtualReaderMark(void) {
+    return VirtualReaderMarkValue;
+}

@@ -2,20 +2,22 @@
 
 #include "ReaderModel.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <thread>
 
 namespace sim {
 namespace {
 constexpr std::uint8_t FirmwareVersionCode = 18;
 constexpr std::int32_t MaxAnswer = 255;
 
-// Short model names a newcomer can type.
+// Short model names a newcomer can type: V or H, an optional K, E or M, in any case.
 bool isShortModel(const QString& model) {
-    static const QRegularExpression pattern(QStringLiteral("^[VH]K?[EM]$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(model).hasMatch();
+    const QString name = model.toUpper();
+    const bool keypad = name.size() == 3 && name[1] == 'K';
+    return (name.size() == 2 || keypad) && (name[0] == 'V' || name[0] == 'H') &&
+           (name.back() == 'E' || name.back() == 'M');
 }
 } // namespace
 
@@ -51,6 +53,30 @@ void VirtualReader::reset() {
     arrivals = 0;
     usedSinceArrival_ = false;
     absentPolls_ = 0;
+    roundTrips.fill(std::chrono::microseconds::zero());
+    roundTripProcessorTime = {};
+}
+
+// The clock is read only when the call waits: an undelayed call costs nothing more.
+VirtualReader::RoundTrip::RoundTrip(std::chrono::microseconds least, std::chrono::nanoseconds& processorTime)
+    : processorTime_(processorTime), waits_(least.count() > 0) {
+    if (waits_)
+        until_ = std::chrono::steady_clock::now() + least;
+}
+
+VirtualReader::RoundTrip::~RoundTrip() {
+    if (!waits_)
+        return;
+    const auto threadTime = [] {
+        timespec now{};
+#ifdef CLOCK_THREAD_CPUTIME_ID
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+#endif
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    const auto before = threadTime();
+    std::this_thread::sleep_until(until_);
+    processorTime_ += threadTime() - before;
 }
 
 QString VirtualReader::firmwareNameForModel(const QString& model) {
@@ -82,6 +108,7 @@ std::vector<Frame> VirtualReader::writes() const {
 // until the reader is gone: a second open while the link is still open, with no transfer since
 // the first, is taken as that poll; the reader still answers it and is unplugged right after.
 std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
+    const RoundTrip trip = roundTrip(LinkCall::DeviceInitCommunicate);
     deviceBlockAfterSwitch_ = false;
     if (!present) {
         if (nextReaders.empty() || absentPolls_ < arrivalPolls) {
@@ -108,6 +135,7 @@ std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
 }
 
 std::int32_t VirtualReader::DeviceExitCommunicate() {
+    const RoundTrip trip = roundTrip(LinkCall::DeviceExitCommunicate);
     // On a line, the station's check that finds the reader still there is the moment the
     // operator takes it off.
     if (onLine && linkOpen && !transferSinceInit_ && usedSinceArrival_) {
@@ -132,6 +160,7 @@ bool VirtualReader::answersTransfer(std::uint8_t code) const {
 std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, std::int32_t requestLength,
                                            std::uint8_t* answer, std::int32_t* answerLength,
                                            std::int32_t answerSize) {
+    const RoundTrip trip = roundTrip(LinkCall::ReaderTransfer);
     if (!request || !answer || !answerLength || requestLength < 2 || requestLength > MaxAnswer)
         return answersTransfer(request && requestLength > 0 ? request[0] : 0) ? Status::BadRequest
                                                                               : Status::NoReader;
@@ -153,13 +182,20 @@ std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, 
         if (frame.direction == 1) {
             if (frame.payload.size() != blocks[frame.code].size())
                 return Status::WrongLength;
-            blocks[frame.code] = frame.payload;
+            QByteArray stored = frame.payload;
+            if (fault != faults.end())
+                for (const int kept : fault->second.keptBytes)
+                    if (kept < stored.size())
+                        stored[kept] = blocks[frame.code][kept];
+            blocks[frame.code] = stored;
             saveState();
         }
         reply = blocks[frame.code];
     } else {
         return Status::UnknownCommand;
     }
+    if (fault != faults.end() && fault->second.answer)
+        reply = *fault->second.answer;
     const std::int32_t capacity = answerSize > 0 && answerSize < MaxAnswer ? answerSize : MaxAnswer;
     reply.truncate(capacity);
     std::memcpy(answer, reply.constData(), size_t(reply.size()));
@@ -212,11 +248,14 @@ std::int32_t KAVROQR_LINKCALL checkBoot(std::int32_t a, std::int32_t b, std::int
 std::int32_t KAVROQR_LINKCALL switchApp(std::int32_t a) {
     return reader().SwitchApp(a);
 }
+std::int32_t KAVROQR_LINKCALL virtualReaderMark() {
+    return VirtualReaderMarkValue;
+}
 } // namespace
 
 LinkFunctions linkFunctions() {
-    return {init,  exitLink,   transfer, hidInit,   bootVersion,
-            erase, writeFlash, sumCheck, checkBoot, switchApp};
+    return {init,       exitLink, transfer,  hidInit,   bootVersion,      erase,
+            writeFlash, sumCheck, checkBoot, switchApp, virtualReaderMark};
 }
 
 } // namespace sim

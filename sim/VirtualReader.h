@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 // The virtual reader: behaves like a Kavro-QR reader behind the link library's ten functions.
@@ -29,6 +31,9 @@ struct TransferFault {
     std::optional<std::int32_t> status;       // returned instead of 0
     std::optional<std::int32_t> answerLength; // reported instead of the real length
     bool leavesLengthUnset = false;           // the answer length is not written at all
+    std::set<int> keptBytes{};                // write: bytes the reader acknowledges but keeps as they were
+    // Answered instead of the block (tests only: a write's answer that is not the bytes sent).
+    std::optional<QByteArray> answer = std::nullopt;
 };
 
 // Where the reader is: running its application, unplugged for an update, or in its bootloader.
@@ -36,6 +41,21 @@ enum class Mode { Application, Unplugged, Bootloader };
 
 // The bootloader functions whose status can be forced.
 enum class BootStep { Hid, Version, Erase, Write, Check, Switch };
+
+// The ten link calls, each of which can be given a round-trip time.
+enum class LinkCall {
+    DeviceInitCommunicate,
+    DeviceExitCommunicate,
+    ReaderTransfer,
+    USBHidInitCommunicate,
+    GetBootladerVersion,
+    EarseFlashApp,
+    WriteFlash,
+    GetSumCheck,
+    CheckBootloader,
+    SwitchApp,
+};
+inline constexpr std::size_t LinkCallCount = 10;
 
 // One call of a bootloader function, in the order received.
 struct BootCall {
@@ -84,6 +104,10 @@ public:
     // Applies a fault list such as "131r=-13,130r:len=300,erase=-13,nolink". Items that do not
     // parse are skipped and listed in rejected; returns true when every item parsed.
     bool applyFaults(const QString& faultList, QStringList* rejected = nullptr);
+    // Applies a list of round-trip times such as "WriteFlash=1ms,ReaderTransfer=250us,all=100"
+    // (a bare number is microseconds; "all" sets every call). Items that do not parse are skipped
+    // and listed in rejected; returns true when every item parsed.
+    bool applyRoundTrips(const QString& list, QStringList* rejected = nullptr);
 
     // A production line: Line lists the readers that come onto the cable one after another,
     // separated by "|", each a model (or firmware name) with its own fault list after a "/"
@@ -103,6 +127,13 @@ public:
     bool linkOpens = true;                                                 // DeviceInitCommunicate succeeds
     std::map<std::pair<std::uint8_t, std::uint8_t>, TransferFault> faults; // (code, direction)
     QString statePath;                                                     // persistence, empty: none
+    // The least time each link call takes, by LinkCall: a reader on a real cable answers after a
+    // USB round trip, during which the caller's thread sleeps. Zero (the default) answers at once.
+    std::array<std::chrono::microseconds, LinkCallCount> roundTrips{};
+    void setRoundTrip(LinkCall call, std::chrono::microseconds time) { roundTrips[std::size_t(call)] = time; }
+    // The processor time the calling threads spent in those waits (the system's cost of sleeping
+    // and waking), so that a measurement can tell it from the caller's own.
+    std::chrono::nanoseconds roundTripProcessorTime{};
 
     // Firmware update.
     Mode mode = Mode::Application;
@@ -152,6 +183,23 @@ public:
     bool linkOpen = false;
 
 private:
+    // Holds the call until its round-trip time has passed since it began.
+    class RoundTrip {
+    public:
+        RoundTrip(std::chrono::microseconds least, std::chrono::nanoseconds& processorTime);
+        ~RoundTrip();
+        RoundTrip(const RoundTrip&) = delete;
+        RoundTrip& operator=(const RoundTrip&) = delete;
+
+    private:
+        std::chrono::steady_clock::time_point until_;
+        std::chrono::nanoseconds& processorTime_;
+        bool waits_;
+    };
+    RoundTrip roundTrip(LinkCall call) {
+        return RoundTrip(roundTrips[std::size_t(call)], roundTripProcessorTime);
+    }
+
     // Records the call; the forced status of the step, else NotInBootloader outside it, else 0.
     std::int32_t enterBootCall(const char* function, std::optional<BootStep> step, std::int32_t offset = 0,
                                std::int32_t length = 0);

@@ -28,6 +28,7 @@ std::int32_t VirtualReader::finishBootCall(std::int32_t result) {
 }
 
 std::int32_t VirtualReader::USBHidInitCommunicate() {
+    const RoundTrip trip = roundTrip(LinkCall::USBHidInitCommunicate);
     bootCalls.push_back({QLatin1String("USBHidInitCommunicate"), 0, 0, 0});
     const auto forced = bootFaults.find(BootStep::Hid);
     if (forced != bootFaults.end())
@@ -49,6 +50,7 @@ std::int32_t VirtualReader::USBHidInitCommunicate() {
 // Bytes 0..L of the text buffer are the version, L in the first byte of the length buffer.
 std::int32_t VirtualReader::GetBootladerVersion(std::int32_t, std::uint8_t* text, std::uint8_t* length,
                                                 std::int32_t size) {
+    const RoundTrip trip = roundTrip(LinkCall::GetBootladerVersion);
     const std::int32_t status = enterBootCall("GetBootladerVersion", BootStep::Version);
     if (status != 0)
         return finishBootCall(status);
@@ -64,6 +66,7 @@ std::int32_t VirtualReader::GetBootladerVersion(std::int32_t, std::uint8_t* text
 
 // Erasing the application also clears the product key: the utility writes it again afterwards.
 std::int32_t VirtualReader::EarseFlashApp(std::int32_t) {
+    const RoundTrip trip = roundTrip(LinkCall::EarseFlashApp);
     const std::int32_t status = enterBootCall("EarseFlashApp", BootStep::Erase);
     if (status != 0)
         return finishBootCall(status);
@@ -82,6 +85,7 @@ std::int32_t VirtualReader::EarseFlashApp(std::int32_t) {
 // last may be shorter than 48, so nothing may follow a short chunk.
 std::int32_t VirtualReader::WriteFlash(std::int32_t, std::int32_t offset, std::uint8_t* chunk,
                                        std::uint8_t chunkLength) {
+    const RoundTrip trip = roundTrip(LinkCall::WriteFlash);
     std::int32_t status = enterBootCall("WriteFlash", BootStep::Write, offset, chunkLength);
     if (status == 0 && !erased)
         status = Status::NotErased;
@@ -100,6 +104,7 @@ std::int32_t VirtualReader::WriteFlash(std::int32_t, std::int32_t offset, std::u
 
 // Computed on the caller's image, not on the reader; any mode.
 std::int32_t VirtualReader::GetSumCheck(std::uint8_t* data, std::int32_t size, std::int32_t size2) {
+    const RoundTrip trip = roundTrip(LinkCall::GetSumCheck);
     const std::int32_t count = std::max(0, size2 > 0 ? std::min(size, size2) : size);
     bootCalls.push_back({QLatin1String("GetSumCheck"), 0, count, 0});
     return finishBootCall(std::int32_t(firmware::checksum(data, size_t(count))));
@@ -107,6 +112,7 @@ std::int32_t VirtualReader::GetSumCheck(std::uint8_t* data, std::int32_t size, s
 
 std::int32_t VirtualReader::CheckBootloader(std::int32_t, std::int32_t, std::int32_t size,
                                             std::int32_t checksum) {
+    const RoundTrip trip = roundTrip(LinkCall::CheckBootloader);
     std::int32_t status = enterBootCall("CheckBootloader", BootStep::Check, 0, size);
     if (status == 0 && !erased)
         status = Status::NotErased;
@@ -122,6 +128,7 @@ std::int32_t VirtualReader::CheckBootloader(std::int32_t, std::int32_t, std::int
 // Runs the new image: its name becomes the firmware name (an image without one keeps the name
 // the reader had), and the device block follows the model's keypad.
 std::int32_t VirtualReader::SwitchApp(std::int32_t) {
+    const RoundTrip trip = roundTrip(LinkCall::SwitchApp);
     std::int32_t status = enterBootCall("SwitchApp", BootStep::Switch);
     if (status == 0 && !verified)
         status = Status::NotVerified;

@@ -32,12 +32,52 @@ std::optional<BootStep> bootStepNamed(const QString& name) {
     return std::nullopt;
 }
 
+struct LinkCallName {
+    LinkCall call;
+    const char* shortName;
+    const char* function;
+};
+constexpr LinkCallName LinkCallNames[] = {
+    {LinkCall::DeviceInitCommunicate, "init", "DeviceInitCommunicate"},
+    {LinkCall::DeviceExitCommunicate, "exit", "DeviceExitCommunicate"},
+    {LinkCall::ReaderTransfer, "transfer", "ReaderTransfer"},
+    {LinkCall::USBHidInitCommunicate, "hid", "USBHidInitCommunicate"},
+    {LinkCall::GetBootladerVersion, "version", "GetBootladerVersion"},
+    {LinkCall::EarseFlashApp, "erase", "EarseFlashApp"},
+    {LinkCall::WriteFlash, "write", "WriteFlash"},
+    {LinkCall::GetSumCheck, "sum", "GetSumCheck"},
+    {LinkCall::CheckBootloader, "check", "CheckBootloader"},
+    {LinkCall::SwitchApp, "switch", "SwitchApp"},
+};
+static_assert(std::size(LinkCallNames) == LinkCallCount);
+
+// "250", "250us" or "2ms"; at most a minute, so that a typing error cannot hang a test run.
+std::optional<std::chrono::microseconds> toRoundTrip(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,8})\\s*(us|ms)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const qint64 value =
+        match.captured(1).toLongLong() *
+        (match.captured(2).compare(QLatin1String("ms"), Qt::CaseInsensitive) == 0 ? 1000 : 1);
+    if (value > 60'000'000)
+        return std::nullopt;
+    return std::chrono::microseconds(value);
+}
+
 std::optional<std::int32_t> toInt32(const QString& text) {
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok);
     if (!ok || value < INT32_MIN || value > INT32_MAX)
         return std::nullopt;
     return std::int32_t(value);
+}
+
+// The items of a list separated by commas or semicolons. Without a pattern: the library reads
+// its (mostly empty) lists at every start of the program that loads it.
+QStringList items(QString list) {
+    return list.replace(';', ',').split(',', Qt::SkipEmptyParts);
 }
 
 void warn(const QString& text) {
@@ -79,6 +119,11 @@ void VirtualReader::configureFromEnvironment() {
     rejected.clear();
     if (!line.trimmed().isEmpty() && !setLine(line, baseFaults, &rejected))
         warn(QStringLiteral("KAVROQR_SIM_LINE: \"%1\" is not a reader, the line is ignored")
+                 .arg(rejected.join(QStringLiteral("\", \""))));
+
+    rejected.clear();
+    if (!applyRoundTrips(qEnvironmentVariable("KAVROQR_SIM_ROUND_TRIPS"), &rejected))
+        warn(QStringLiteral("KAVROQR_SIM_ROUND_TRIPS: ignored \"%1\"")
                  .arg(rejected.join(QStringLiteral("\", \""))));
 }
 
@@ -126,19 +171,49 @@ void VirtualReader::arrive(const LineReader& next) {
     ++arrivals;
 }
 
+// Items, separated by commas or semicolons: <call>=<time>, the call by its function's name, its
+// short name (init, exit, transfer, hid, version, erase, write, sum, check, switch) or "all"; the
+// time in microseconds, or with the unit "us" or "ms".
+bool VirtualReader::applyRoundTrips(const QString& list, QStringList* rejected) {
+    bool allParsed = true;
+    for (const QString& raw : items(list)) {
+        const QString item = raw.trimmed();
+        if (item.isEmpty())
+            continue;
+        const qsizetype eq = item.indexOf('=');
+        const QString name = item.left(eq).trimmed();
+        const auto time = eq > 0 ? toRoundTrip(item.mid(eq + 1)) : std::nullopt;
+        bool parsed = false;
+        for (const LinkCallName& entry : LinkCallNames) {
+            if (time && (name.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0 ||
+                         name.compare(QLatin1String(entry.shortName), Qt::CaseInsensitive) == 0 ||
+                         name.compare(QLatin1String(entry.function), Qt::CaseInsensitive) == 0)) {
+                setRoundTrip(entry.call, *time);
+                parsed = true;
+            }
+        }
+        if (!parsed) {
+            allParsed = false;
+            if (rejected)
+                *rejected << item;
+        }
+    }
+    return allParsed;
+}
+
 // Items, separated by commas or semicolons:
 //   <code>r=<status>, <code>w=<status>    transfer status for a command code and direction
 //   <code>r:len=<n>, <code>w:len=<n>      reported answer length
+//   <code>w:keep=<byte>                   a write is acknowledged, but the byte keeps its value
 //   <step>=<status>                       bootloader step: hid, version, erase, write, check,
 //                                         switch (or the function's own name)
 //   nolink                                the link does not open
 //   nounplug                              the reader never leaves its application for an update
 bool VirtualReader::applyFaults(const QString& faultList, QStringList* rejected) {
-    static const QRegularExpression transfer(QStringLiteral("^(\\d{1,3})([rw])(:len)?=(.+)$"),
+    static const QRegularExpression transfer(QStringLiteral("^(\\d{1,3})([rw])(:len|:keep)?=(.+)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     bool allParsed = true;
-    for (const QString& raw :
-         faultList.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+    for (const QString& raw : items(faultList)) {
         const QString item = raw.trimmed();
         if (item.isEmpty())
             continue;
@@ -152,10 +227,16 @@ bool VirtualReader::applyFaults(const QString& faultList, QStringList* rejected)
         } else if (const auto match = transfer.match(item); match.hasMatch()) {
             const int code = match.captured(1).toInt();
             const auto value = toInt32(match.captured(4));
-            if (code <= 255 && value) {
-                const std::uint8_t direction = match.captured(2).toLower() == QLatin1String("w") ? 1 : 0;
+            const std::uint8_t direction = match.captured(2).toLower() == QLatin1String("w") ? 1 : 0;
+            const QString option = match.captured(3).toLower();
+            // Only a write has bytes to keep.
+            const bool keep = option == QLatin1String(":keep");
+            if (code <= 255 && value && (!keep || (direction == 1 && *value >= 0))) {
                 TransferFault& fault = faults[{std::uint8_t(code), direction}];
-                (match.captured(3).isEmpty() ? fault.status : fault.answerLength) = *value;
+                if (keep)
+                    fault.keptBytes.insert(*value);
+                else
+                    (option.isEmpty() ? fault.status : fault.answerLength) = *value;
                 parsed = true;
             }
         } else if (const qsizetype eq = item.indexOf('='); eq > 0) {

@@ -21,11 +21,12 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "firmware/FirmwareUpdate.h"
+#include "reader/BlockOperations.h"
 #include "reader/CardBlock.h"
 #include "reader/ConnectionBlock.h"
 #include "reader/DeviceBlock.h"
 #include "reader/QRBlock.h"
-#include "reader/ReaderSession.h"
+#include "support/ContextProbe.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -251,10 +252,10 @@ private:
         if (!main || !context_.Connected())
             return;
         clearFaults();
-        ReaderSession& session = context_.session();
+        BlockOperations& blocks = ContextProbe::blocks(context_);
         TQRReader held = *main;
-        check(session.ReadDeviceParams(&held).ok() && session.ReadConnectionParams(&held).ok() &&
-                  session.ReadQRParams(&held).ok() && session.ReadCardParams(&held).ok(),
+        check(blocks.ReadDeviceParams(&held).ok() && blocks.ReadConnectionParams(&held).ok() &&
+                  blocks.ReadQRParams(&held).ok() && blocks.ReadCardParams(&held).ok(),
               "the blocks do not read back after " + after);
         std::string differences;
         for (const ReaderValue* value : ConfigurationChanges(*main, held))
@@ -381,7 +382,7 @@ private:
         };
         const std::size_t firstBootCall = reader.bootCalls.size();
         Outcome makerMark;
-        const bool ok = context_.Flash(file, host, makerMark).ok();
+        const bool ok = context_.Flash(context_.BeginOperation(), file, host, makerMark).ok();
         auto& [successes, failures] = outcomes["flash"];
         ++(ok ? successes : failures);
         if (ok) {

@@ -1,3 +1,4 @@
+#include "Usage.h"
 #include "about/AboutController.h"
 #include "base/AppPaths.h"
 #include "base/ExitStatus.h"
@@ -7,7 +8,7 @@
 #include "dialogs/ScriptedDialogs.h"
 #include "maintenance/SelfUpdate.h"
 #include "reader/ReaderLink.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 #include "shell/GuardedApplication.h"
 #include "shell/MainForm.h"
 #include "shell/QtDialogs.h"
@@ -28,6 +29,9 @@ bool InstallerStarted(TSelfUpdate& selfUpdate, const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything else: the help needs neither a display nor the single-instance check.
+    if (PrintUsageIfAsked(argc, argv))
+        return 0;
     GuardedApplication app(argc, argv);
 
     // Standard button texts in Russian, and the standard dialogs' dates, sizes and file types too.

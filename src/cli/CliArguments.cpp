@@ -2,13 +2,14 @@
 
 #include "base/AsciiCase.h"
 #include "config/ReaderCatalogue.h"
+#include <QDateTime>
 
 #include <array>
 
 namespace {
 using Command = CliRequest::Command;
 
-constexpr std::array<std::pair<Command, const char*>, 8> Commands{{
+constexpr std::array<std::pair<Command, const char*>, 10> Commands{{
     {Command::Help, "help"},
     {Command::Info, "info"},
     {Command::Read, "read"},
@@ -17,7 +18,17 @@ constexpr std::array<std::pair<Command, const char*>, 8> Commands{{
     {Command::Set, "set"},
     {Command::Flash, "flash"},
     {Command::Line, "line"},
+    {Command::History, "history"},
+    {Command::Restore, "restore"},
 }};
+
+// --since: a day (from its local midnight) or a local time, or a time with its offset.
+QDateTime sinceOf(const QString& text) {
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (day.isValid() && text.size() == 10)
+        return day.startOfDay();
+    return QDateTime::fromString(text, Qt::ISODate);
+}
 
 bool same(const QString& argument, const char* name) {
     return EqualsIgnoringAsciiCase(argument, QLatin1String(name));
@@ -56,8 +67,33 @@ public:
                 request.json = true;
             } else if (same(argument, "--dry-run")) {
                 request.dryRun = true;
+            } else if (same(argument, "--no-verify")) {
+                request.verify = false;
             } else if (same(argument, "--list")) {
                 request.list = true;
+            } else if (same(argument, "--failed")) {
+                request.filter.failedOnly = true;
+                historyOption_ = argument;
+            } else if (same(argument, "--csv")) {
+                request.csv = true;
+                historyOption_ = argument;
+            } else if (same(argument, "--since") || same(argument, "--model") ||
+                       same(argument, "--operation")) {
+                if (i + 1 >= arguments_.size() || arguments_[i + 1].trimmed().isEmpty())
+                    return fail(parsed, QStringLiteral("после %1 нужно значение").arg(argument));
+                const QString value = arguments_[++i];
+                historyOption_ = argument;
+                if (same(argument, "--model")) {
+                    request.filter.model = value;
+                } else if (same(argument, "--operation")) {
+                    request.filter.operation = value;
+                } else {
+                    request.filter.since = sinceOf(value);
+                    if (!request.filter.since.isValid())
+                        return fail(parsed, QStringLiteral("дата \"%1\" не распознана, нужна ГГГГ-ММ-ДД или "
+                                                           "ГГГГ-ММ-ДДTЧЧ:ММ:СС")
+                                                .arg(value));
+                }
             } else if (same(argument, "-o") || same(argument, "--output")) {
                 if (i + 1 >= arguments_.size())
                     return fail(parsed, QStringLiteral("после %1 нужно имя файла").arg(argument));
@@ -105,20 +141,30 @@ private:
         if (outputGiven_ && request.output.isEmpty())
             return QStringLiteral("пустое имя файла после -o");
         if (request.dryRun && request.command != Command::Load && request.command != Command::Default &&
-            request.command != Command::Set)
-            return QStringLiteral("параметр --dry-run относится только к командам load, default и set");
+            request.command != Command::Set && request.command != Command::Restore)
+            return QStringLiteral(
+                "параметр --dry-run относится только к командам load, default, set и restore");
+        if (!request.verify && request.command != Command::Load && request.command != Command::Default &&
+            request.command != Command::Set && request.command != Command::Restore)
+            return QStringLiteral(
+                "параметр --no-verify относится только к командам load, default, set и restore");
         if (request.list && request.command != Command::Set)
             return QStringLiteral("параметр --list относится только к команде set");
         if (request.list && !positional.isEmpty())
             return QStringLiteral("set --list не принимает аргумент \"%1\"").arg(positional.first());
         if (const QString why = CheckStationOptions(request, positional); !why.isEmpty())
             return why;
+        if (!historyOption_.isEmpty() && request.command != Command::History)
+            return QStringLiteral("параметр %1 относится только к команде history").arg(historyOption_);
+        if (request.csv && request.json)
+            return QStringLiteral("параметры --csv и --json исключают друг друга");
 
         switch (request.command) {
         case Command::Help:
         case Command::Info:
         case Command::Read:
         case Command::Default:
+        case Command::History:
             if (!positional.isEmpty())
                 return QStringLiteral("команда %1 не принимает аргумент \"%2\"")
                     .arg(name, positional.first());
@@ -140,6 +186,15 @@ private:
             return request.list ? QString() : assignments(request, positional);
         case Command::Line:
             return request.station.setGiven ? assignments(request, positional) : QString();
+        case Command::Restore: {
+            if (positional.size() != 1)
+                return QStringLiteral("команде restore нужен один номер записи журнала операций");
+            bool number = false;
+            request.recordId = positional.first().toLongLong(&number);
+            if (!number || request.recordId <= 0)
+                return QStringLiteral("\"%1\" не номер записи журнала операций").arg(positional.first());
+            return QString();
+        }
         }
         return QString();
     }
@@ -162,6 +217,8 @@ private:
 
     const QStringList& arguments_;
     bool outputGiven_ = false;
+    // The last option that only the history command takes.
+    QString historyOption_;
 };
 } // namespace
 
@@ -213,8 +270,11 @@ QString CliHelpText() {
         "Параметры:\n"
         "  --json                   один объект JSON в стандартном выводе\n"
         "  --dry-run                показать изменения и ничего не записывать\n"
+        "  --no-verify              не считывать записанное обратно для проверки (load, default,\n"
+        "                           set, restore); без него каждое записанное значение сверяется\n"
         "  -o, --output ФАЙЛ        куда сохранить конфигурацию (read)\n"
-        "  --expect-model МОДЕЛЬ    (load, default, set, flash, line) только считыватель этой модели:\n"
+        "  --expect-model МОДЕЛЬ    (load, default, set, restore, flash, line) только считыватель этой "
+        "модели:\n"
         "                           VE, VM, HE, HM, VKE, VKM, HKE, HKM или Kavro-QR-VKE\n"
         "  --expect-family E|M      только считыватель с картами EM-Marine (E) или Mifare (M)\n"
         "  --force                  (load, line --load) записать файл *_KavroQRVE.conf или\n"
@@ -238,11 +298,12 @@ QString CliHelpText() {
         "     или не удалось записать вывод (файл read -o или стандартный вывод)\n"
         "  4  считыватель не отвечает, не поддерживается, ждёт обновления прошивки или не той\n"
         "     модели или формата карт (--expect-model, --expect-family)\n"
-        "  5  операция со считывателем не удалась (в том числе прерванное обновление);\n"
+        "  5  операция со считывателем не удалась (в том числе прерванное обновление или\n"
+        "     записанное значение, которое считыватель при проверке вернул другим);\n"
         "     line: хотя бы один считыватель не прошёл\n"
         "  6  запущена другая копия KavroQR или kavroqr-cli этого пользователя\n"
         "\n"
-        "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе Qrlib в папке программы.\n");
+        "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе libQrlib.so в папке программы.\n");
     return text.arg(SettableListText());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/StationOptions.h"
+#include "history/HistoryStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,10 +10,12 @@
 
 // What one run of kavroqr-cli is asked to do.
 struct CliRequest {
-    enum class Command { Help, Info, Read, Load, Default, Set, Flash, Line };
+    enum class Command { Help, Info, Read, Load, Default, Set, Flash, Line, History, Restore };
     Command command = Command::Help;
     bool json = false;
     bool dryRun = false;
+    // load, default, set, restore: read the written blocks back and compare them (--no-verify: not).
+    bool verify = true;
     // set --list: the settable names and what each takes, nothing else.
     bool list = false;
     // load: the configuration file; flash: the firmware image.
@@ -24,6 +27,11 @@ struct CliRequest {
     ReaderGuards guards;
     // line: what is done to every reader.
     StationOrder station;
+    // history: which records, and --csv for a spreadsheet.
+    HistoryFilter filter;
+    bool csv = false;
+    // restore: the history record whose earlier configuration goes back.
+    qint64 recordId = 0;
 };
 
 struct ParsedArguments {

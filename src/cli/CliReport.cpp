@@ -1,6 +1,7 @@
 #include "cli/CliReport.h"
 
 #include "base/ExitStatus.h"
+#include "log/DailyLog.h"
 
 #include <QIODevice>
 #include <QJsonDocument>
@@ -42,7 +43,8 @@ void CliReport::change(const QString& name, const QJsonValue& before, const QJso
                        const QString& printedAfter) {
     changes_.append(QJsonObject{
         {"name", name}, {"old", before}, {"new", after}, {"oldText", textBefore}, {"newText", textAfter}});
-    line(QStringLiteral("%1: %2 -> %3").arg(name, printedBefore, printedAfter));
+    changeLines_ << QStringLiteral("%1: %2 -> %3").arg(name, printedBefore, printedAfter);
+    line(changeLines_.last());
 }
 
 void CliReport::logLine(const QString& text) {
@@ -62,8 +64,13 @@ void CliReport::message(const QString& text, const QString& title, bool failure)
 
 void CliReport::error(const QString& text) {
     error_ = text;
+    WriteBoxLogLine(QStringLiteral("Ошибка!"), text);
     if (!json_)
         write(streams_.err, ConsoleText(text) + u'\n');
+}
+
+void CliReport::member(const QString& name, const QJsonValue& value) {
+    members_.insert(name, value);
 }
 
 int CliReport::finish(int status) {
@@ -76,6 +83,8 @@ int CliReport::finish(int status) {
         };
         if (!error_.isEmpty())
             result.insert("error", error_);
+        for (auto member = members_.begin(); member != members_.end(); ++member)
+            result.insert(member.key(), member.value());
         put(streams_.out, QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n');
     }
     if (outFailure_.isEmpty())

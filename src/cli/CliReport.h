@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -40,13 +41,19 @@ public:
     void logLine(const QString& text);
     // A message the program would have shown in a box; errors and warnings go to standard error.
     void message(const QString& text, const QString& title, bool failure);
-    // The failure that ends the run; standard error in human text.
+    // The failure that ends the run; standard error in human text, and the day's log in the
+    // window's form of an error box.
     void error(const QString& text);
+    // A member of the JSON object beside the standard ones (history's records).
+    void member(const QString& name, const QJsonValue& value);
 
-    // What the run gathered so far, for a caller that reports it in its own way.
-    const QJsonArray& changes() const { return changes_; }
-    const QJsonArray& messages() const { return messages_; }
+    // What the run has reported so far.
+    const QJsonArray& changeList() const { return changes_; }
+    // The change lines as the human text shows them.
+    const QStringList& changeLines() const { return changeLines_; }
     const QString& errorText() const { return error_; }
+    // The boxes' texts, for a caller that reports the run in its own way.
+    const QJsonArray& messages() const { return messages_; }
 
     // Writes the JSON object when asked for one; returns the status. Standard output that could
     // not be written turns a success into a failure that names the system's reason.
@@ -60,7 +67,9 @@ private:
     bool json_;
     QString command_;
     QJsonObject values_;
+    QJsonObject members_;
     QJsonArray changes_;
+    QStringList changeLines_;
     QJsonArray log_;
     QJsonArray messages_;
     QString error_;

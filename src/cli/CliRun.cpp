@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include "base/AppError.h"
 #include "base/AsciiCase.h"
 #include "base/ExitStatus.h"
 #include "cli/CliArguments.h"
@@ -79,8 +80,10 @@ int RunCli(const QStringList& arguments, const CliEnvironment& environment) {
         report.value(QStringLiteral("help"), CliHelpText());
         return report.finish(ExitStatus::Success);
     }
-    // One reader, one cable: a second program on the same reader would garble both.
-    if (environment.anotherHolderRuns && environment.anotherHolderRuns()) {
+    // One reader, one cable: a second program on the same reader would garble both. The history
+    // is listed beside them.
+    if (request.command != CliRequest::Command::History && environment.anotherHolderRuns &&
+        environment.anotherHolderRuns()) {
         report.error(QStringLiteral("Запущена другая копия KavroQR или kavroqr-cli: считыватель занят. "
                                     "Завершите её и повторите попытку."));
         return report.finish(ExitStatus::Busy);
@@ -90,7 +93,7 @@ int RunCli(const QStringList& arguments, const CliEnvironment& environment) {
     try {
         return report.finish(RunCommand(request, environment, report));
     } catch (const std::exception& e) {
-        report.error(QString::fromUtf8(e.what()));
+        report.error(ErrorText(e));
         return report.finish(ExitStatus::Unexpected);
     }
 }

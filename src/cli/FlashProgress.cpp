@@ -27,6 +27,14 @@ void FlashProgress::clearLog() {
     lastLine_.clear();
 }
 
+QString FlashInterrupted::text() const {
+    return afterErase ? QStringLiteral("Обновление прервано после удаления старой прошивки: считыватель "
+                                       "ждёт в режиме обновления (загрузчике) новой прошивки. Повторите "
+                                       "обновление.")
+                      : QStringLiteral("Обновление прервано до удаления старой прошивки: прошивка "
+                                       "считывателя не изменена.");
+}
+
 void FlashProgress::addLogLine(const QString& text, bool /*failure*/) {
     checkInterrupt();
     if (versionRead_)

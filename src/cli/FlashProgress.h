@@ -13,6 +13,9 @@ class CliReport;
 // reader waits in its bootloader for another update.
 struct FlashInterrupted {
     bool afterErase = false;
+
+    // Where the interruption left the reader.
+    QString text() const;
 };
 
 // The update procedure's log and progress on a console: each log line as a line (and in the
@@ -40,6 +43,9 @@ public:
 
     // The bar line ends, so that what follows starts on a line of its own.
     void finish();
+    // The erase has gone to the reader: from here on it waits in its bootloader until an update
+    // goes through.
+    bool erased() const { return eraseSent_; }
 
     // "[#####.....]  45%  осталось 0:12" for a bar Width characters wide.
     static QString barText(int percent, qint64 remainingMs, int width = 30);

@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliReport.h"
 #include "cli/ReaderGuards.h"
+#include "cli/RunHistory.h"
 #include "config/ConfigFileFamily.h"
 #include "reader/ReaderLink.h"
 
@@ -79,15 +80,13 @@ private:
 
 class LineStation {
 public:
-    LineStation(const CliRequest& request, const CliEnvironment& environment, CliReport& report,
-                const StationChecks& checks)
-        : request_(request), order_(request.station), environment_(environment), report_(report),
-          checks_(checks) {}
+    LineStation(const CliRequest& request, const CliEnvironment& environment, CliReport& report)
+        : request_(request), order_(request.station), environment_(environment), report_(report) {}
 
     int run() {
-        if (const CliOutcome input = checkInput(); !input.ok()) {
-            report_.error(input.error);
-            return input.status;
+        if (const Outcome input = checkInput(); !input.ok()) {
+            report_.error(input.text);
+            return ExitStatus::Of(input.kind);
         }
         std::unique_ptr<ReaderLink> link = environment_.openLink();
         // Without the link no reader can ever answer: the station would wait for nothing.
@@ -98,7 +97,8 @@ public:
                     .arg(link->missing().join(QLatin1String(", "))));
             return ExitStatus::NoReader;
         }
-        reader_ = MakeReaderAccess(std::move(link));
+        // Every write is read back and compared: a reader passes only with what it was given.
+        reader_ = MakeReaderAccess(std::move(link), true);
         if (report_.streams().terminal)
             report_.line(
                 QStringLiteral("Линия: считыватели по одному. Ctrl+C между считывателями завершает работу."));
@@ -107,12 +107,7 @@ public:
             const std::optional<ReaderPresence> presence = waitForReader(number);
             if (!presence)
                 break;
-            StationPassage passage = serve(number, *presence);
-            if (checks_.record)
-                if (const QString warning = checks_.record(passage); !warning.isEmpty())
-                    report_.note(QStringLiteral("Предупреждение: считыватель №%1 не записан в журнал: %2")
-                                     .arg(number)
-                                     .arg(warning));
+            const StationPassage passage = serve(number, *presence);
             show(passage);
             (passage.passed() ? passed_ : failed_)++;
             if (interrupted() || number == order_.count || !waitForRemoval(number))
@@ -125,17 +120,17 @@ private:
     bool interrupted() const { return environment_.interrupted && environment_.interrupted->load(); }
 
     // Everything that can be refused without a reader is refused before the first one.
-    CliOutcome checkInput() const {
+    Outcome checkInput() const {
         if (!order_.loadFile.isEmpty()) {
-            if (const CliOutcome usable = CheckConfigurationFileInput(order_.loadFile); !usable.ok())
+            if (const Outcome usable = CheckConfigurationFileInput(order_.loadFile); !usable.ok())
                 return usable;
             const QString mismatch = ConfigFileFamilyMismatch(order_.loadFile, request_.guards.family);
             if (!mismatch.isEmpty() && !request_.guards.force)
-                return CliOutcome::failure(ExitStatus::InputFile,
-                                           mismatch + QStringLiteral(" (--force записывает его всё равно)"));
+                return Outcome::Error(FailureKind::Input,
+                                      mismatch + QStringLiteral(" (--force записывает его всё равно)"));
         }
         if (!order_.flashImage.isEmpty())
-            if (const CliOutcome usable = CheckFirmwareImageInput(order_.flashImage); !usable.ok())
+            if (const Outcome usable = CheckFirmwareImageInput(order_.flashImage); !usable.ok())
                 return usable;
         if (order_.useDefault) {
             // The archive of the expected card family, or of either when any reader may come.
@@ -144,12 +139,12 @@ private:
                 expected == 255 ? std::vector<std::uint8_t>{0, 1} : std::vector<std::uint8_t>{expected};
             if (std::none_of(families.begin(), families.end(),
                              [](std::uint8_t family) { return QFileInfo(defaultArchive(family)).isFile(); }))
-                return CliOutcome::failure(ExitStatus::InputFile,
-                                           QStringLiteral("Файл конфигурации по умолчанию ") +
-                                               QuotedFileName(defaultArchive(families.front())) +
-                                               QStringLiteral(" отсутствует!"));
+                return Outcome::Error(FailureKind::Input,
+                                      QStringLiteral("Файл конфигурации по умолчанию ") +
+                                          QuotedFileName(defaultArchive(families.front())) +
+                                          QStringLiteral(" отсутствует!"));
         }
-        return {};
+        return Outcome::Success();
     }
 
     std::optional<ReaderPresence> waitForReader(int number) {
@@ -193,18 +188,18 @@ private:
     }
 
     bool connect(StationPassage& passage) {
-        const CliOutcome connected = reader_->connect();
+        const Outcome connected = reader_->connect();
         if (!connected.ok()) {
-            failed(passage, connected.status, connected.error);
+            failed(passage, ExitStatus::Of(connected.kind), connected.text);
             return false;
         }
         passage.model = reader_->record().FModelName;
         passage.firmware = reader_->record().FFirmwareVersion;
-        CliOutcome guarded = CheckReaderGuards(reader_->record(), request_.guards);
+        Outcome guarded = CheckReaderGuards(reader_->record(), request_.guards);
         if (guarded.ok() && !order_.loadFile.isEmpty())
             guarded = CheckConfigFileFamily(reader_->record(), order_.loadFile, request_.guards);
         if (!guarded.ok()) {
-            failed(passage, guarded.status, guarded.error);
+            failed(passage, ExitStatus::Of(guarded.kind), guarded.text);
             return false;
         }
         return true;
@@ -249,12 +244,9 @@ private:
                 return passage;
             written = true;
         }
-        if (written && checks_.verify) {
-            const TQRReader expected = reader_->record();
-            if (const CliOutcome verified = checks_.verify(*reader_, expected); !verified.ok())
-                return failed(passage, verified.status, verified.error);
+        // Each write has been read back and compared by then.
+        if (written)
             passage.done << QStringLiteral("проверено");
-        }
         return passage;
     }
 
@@ -268,8 +260,12 @@ private:
             {onTerminal ? report_.streams().out : report_.streams().err, report_.streams().err, onTerminal},
             false, CommandName(Command::Flash));
         const QString before = passage.firmware;
-        const int status =
-            RunFlash(*reader_, order_.flashImage, environment_, narration, FlashProgress::Stop::BeforeErase);
+        CliRequest update = request_;
+        update.command = Command::Flash;
+        update.file = order_.flashImage;
+        RunHistory history(update, narration);
+        const int status = RunFlash(*reader_, order_.flashImage, environment_, narration, history,
+                                    FlashProgress::Stop::BeforeErase);
         if (status != ExitStatus::Success) {
             failed(passage, status, reasonOf(narration));
             return false;
@@ -289,15 +285,23 @@ private:
 
     // One command of the single-reader kind on the connected reader, its output kept.
     bool configure(StationPassage& passage, const CliRequest& command, const QString& what) {
-        CliReport kept(CliStreams{}, true, CommandName(command.command));
-        const int status = RunOnConnectedReader(*reader_, command, environment_, kept);
-        for (const QJsonValue& change : kept.changes())
+        // Only the notes (a history that cannot be written) reach standard error.
+        CliReport kept(CliStreams{nullptr, report_.streams().err, false}, true, CommandName(command.command));
+        // The command records itself in the history, as a single run of it does.
+        RunHistory history(command, kept);
+        if (history.wanted())
+            history.entry().setBefore(&reader_->record());
+        const int status = RunOnConnectedReader(*reader_, command, environment_, kept, history);
+        if (history.wanted())
+            history.entry().setAfter(&reader_->record());
+        history.commit(status, kept.errorText());
+        for (const QJsonValue& change : kept.changeList())
             passage.changes.append(change);
         if (status != ExitStatus::Success) {
             failed(passage, status, reasonOf(kept));
             return false;
         }
-        passage.done << QStringLiteral("%1 (изменений: %2)").arg(what).arg(kept.changes().size());
+        passage.done << QStringLiteral("%1 (изменений: %2)").arg(what).arg(kept.changeList().size());
         return true;
     }
 
@@ -330,14 +334,12 @@ private:
     const StationOrder& order_;
     const CliEnvironment& environment_;
     CliReport& report_;
-    const StationChecks& checks_;
     std::unique_ptr<ReaderAccess> reader_;
     int passed_ = 0;
     int failed_ = 0;
 };
 } // namespace
 
-int RunLineStation(const CliRequest& request, const CliEnvironment& environment, CliReport& report,
-                   const StationChecks& checks) {
-    return LineStation(request, environment, report, checks).run();
+int RunLineStation(const CliRequest& request, const CliEnvironment& environment, CliReport& report) {
+    return LineStation(request, environment, report).run();
 }

@@ -5,9 +5,8 @@
 
 // Whether the connected reader is the model and card family the run expects; a refusal says
 // what the reader is and what was expected (status 4: the reader is not admitted for this run).
-CliOutcome CheckReaderGuards(const TQRReader& reader, const ReaderGuards& guards);
+Outcome CheckReaderGuards(const TQRReader& reader, const ReaderGuards& guards);
 
 // Whether a configuration file whose name says its card family suits the reader; --force lets
 // it through (status 3: the file cannot be used on this reader).
-CliOutcome CheckConfigFileFamily(const TQRReader& reader, const QString& fileName,
-                                 const ReaderGuards& guards);
+Outcome CheckConfigFileFamily(const TQRReader& reader, const QString& fileName, const ReaderGuards& guards);

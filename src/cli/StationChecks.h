@@ -1,12 +1,10 @@
 #pragma once
 
 #include "base/ExitStatus.h"
-#include "cli/ReaderAccess.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
-#include <functional>
 
 // One reader's passage through the line station: what it is, what was done to it and how it
 // ended.
@@ -27,16 +25,3 @@ struct StationPassage {
     QString text() const;
     QJsonObject json() const;
 };
-
-// The steps after a reader is configured: reading back what was written, and keeping a record
-// of the passage. The station calls them here and nowhere else, so that other checks and records
-// plug in at this one place.
-struct StationChecks {
-    std::function<CliOutcome(ReaderAccess& reader, const TQRReader& written)> verify;
-    // A record that cannot be kept is a warning (the returned text), never a failed reader.
-    std::function<QString(const StationPassage& passage)> record;
-};
-
-// Verifies by reading the four blocks afresh and comparing every value; records the reader's
-// line in the daily log.
-StationChecks DefaultStationChecks();

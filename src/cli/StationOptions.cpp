@@ -109,10 +109,10 @@ bool TakeStationOption(const QStringList& arguments, qsizetype& index, CliReques
 QString CheckStationOptions(CliRequest& request, const QStringList& positional) {
     const Command command = request.command;
     const bool guarded = command == Command::Load || command == Command::Default || command == Command::Set ||
-                         command == Command::Flash || command == Command::Line;
+                         command == Command::Restore || command == Command::Flash || command == Command::Line;
     if (request.guards.any() && !guarded)
         return QStringLiteral("параметры --expect-model и --expect-family относятся только к командам load, "
-                              "default, set, flash и line");
+                              "default, set, restore, flash и line");
     if (request.guards.force && command != Command::Load && command != Command::Line)
         return QStringLiteral("параметр --force относится только к командам load и line");
     if (command != Command::Line)

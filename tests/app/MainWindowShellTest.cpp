@@ -1,9 +1,11 @@
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 #include "support/WindowHarness.h"
 
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 class MainWindowShell : public WindowHarness {};
 
@@ -20,9 +22,12 @@ TEST_F(MainWindowShell, ShowsDisconnectedStateWithCaption) {
     EXPECT_TRUE(
         form->lbProgramLine->text().startsWith("Утилита настройки бесконтактных считывателей «Kavro-QR-VE»"));
     EXPECT_EQ(form->DefConfDir(), AppPaths::programDir() + "Data/Conf/");
+    // The designed size where the screen has room for it (the sizes on smaller screens are the
+    // window layout test's).
+    const QSize room = form->screen()->availableGeometry().size() - QSize(0, 32);
     const QSize size = form->frameGeometry().size();
-    EXPECT_GE(size.width(), 900);
-    EXPECT_GE(size.height(), 585);
+    EXPECT_GE(size.width(), std::min(900, room.width()));
+    EXPECT_GE(size.height(), std::min(585, room.height()));
 }
 
 TEST_F(MainWindowShell, PagesStandInOrderWithTheirCaptions) {

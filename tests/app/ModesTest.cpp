@@ -1,5 +1,6 @@
 #include "access/Passwords.h"
 #include "log/DailyLog.h"
+#include "support/ContextProbe.h"
 #include "support/WindowHarness.h"
 
 #include <QComboBox>
@@ -8,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 
 namespace {
 const QString DeveloperPassword = "kavro-test-dev";
 const QString ServicePassword = "kavro-test-service";
 const QString Caption = "Утилита настройки считывателей Kavro-QR - версия ";
+const QString TooLate = "Режим отладки доступен только до первого подключения";
 } // namespace
 
 TEST(PasswordDigest, HashesSevenBitAsciiWithQuestionMarksForEverythingElse) {
@@ -122,7 +126,7 @@ TEST_F(Modes, CtrlShiftInsertOpensTheDeveloperModeOnlyWithItsPasswordBeforeAnyCo
         if (c.connectAttempted)
             click("btnConnect");
         else
-            form->context().session().OpenReaderLink();
+            ContextProbe::session(form->context()).OpenReaderLink();
         ASSERT_TRUE(form->Connected());
         dialogs.clearRecords();
         if (!c.answer.isEmpty())
@@ -132,6 +136,9 @@ TEST_F(Modes, CtrlShiftInsertOpensTheDeveloperModeOnlyWithItsPasswordBeforeAnyCo
 
         expectDisconnectedIn(c.mode);
         EXPECT_EQ(passwordDialogs(), c.passwordDialogs);
+        // Refused without a box, but not without a word: the bottom bar and the daily log say why.
+        EXPECT_EQ(form->lbHint->text(), c.connectAttempted ? TooLate : QString());
+        EXPECT_EQ(dailyLog().contains(" > " + TooLate + "\r\n"), c.connectAttempted);
         const bool entered = c.mode == modeDeveloper;
         EXPECT_EQ(dialogs.messages().size(), entered ? 1u : 0u);
         if (entered) {
@@ -146,7 +153,7 @@ TEST_F(Modes, CtrlShiftInsertLeavesTheDeveloperModeOnlyOnYes) {
     enterDeveloperMode();
     for (const auto& [answer, mode] : {std::pair{"no", modeDeveloper}, std::pair{"yes", modeSimple}}) {
         SCOPED_TRACE(answer);
-        form->context().session().OpenReaderLink();
+        ContextProbe::session(form->context()).OpenReaderLink();
         dialogs.clearRecords();
         dialogs.addAnswer(answer);
 
@@ -188,6 +195,35 @@ TEST_F(Modes, CtrlShiftFShowsTheServiceTabWithItsPasswordAndHidesItAgain) {
             EXPECT_EQ(form->PagerMain->currentWidget(), form->tsConfig);
         }
         EXPECT_TRUE(dialogs.messages().empty());
+    }
+}
+
+// The service password shows the service tab and nothing else: the page in front stays in
+// front (the start page too, whose own tab is hidden), in either mode, connected or not.
+TEST_F(Modes, UnlockingTheServicePageShowsItsTabAndKeepsThePageInFront) {
+    for (const TModeView mode : {modeSimple, modeDeveloper}) {
+        for (const bool connected : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", connected " << connected);
+            sim::reader().reset();
+            form = std::make_unique<TMainForm>(inProcessLink());
+            show();
+            if (mode == modeDeveloper)
+                enterDeveloperMode();
+            if (connected)
+                click("btnConnect");
+            ASSERT_EQ(form->Connected(), connected);
+            QWidget* const front = form->PagerMain->currentWidget();
+            ASSERT_EQ(front == form->tsStart, !connected);
+            QSignalSpy pageChanges(form->PagerMain, &QTabWidget::currentChanged);
+            dialogs.addAnswer(ServicePassword);
+
+            press(Qt::Key_F);
+
+            EXPECT_TRUE(tabVisible(form->tsService));
+            EXPECT_EQ(form->PagerMain->currentWidget(), front);
+            EXPECT_EQ(pageChanges.count(), 0);
+            EXPECT_EQ(form->Connected(), connected);
+        }
     }
 }
 

@@ -5,16 +5,20 @@
 #include "maintenance/QtPrint.h"
 #include "support/ModalDriver.h"
 #include "support/WindowHarness.h"
+#include "widgets/FileColumnsInRussian.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeView>
 #include <QWindow>
 #include <algorithm>
 
@@ -301,6 +305,62 @@ TEST_F(ScreenDialogs, FileDialogShowsTheFilterLabelAndUsesItsPattern) {
     EXPECT_EQ(shownFilter, "Файлы обновления прошивки");
     EXPECT_EQ(QtDialogs::toQtFilter("Файлы обновления прошивки|*.bin"), "Файлы обновления прошивки (*.bin)");
     EXPECT_TRUE(buttons.contains("Отмена")) << buttons.join(", ").toStdString();
+}
+
+// Whatever the system's locale, the file list speaks Russian (sizes, types, dates) and each
+// column is wide enough for what it shows.
+TEST_F(ScreenDialogs, FileDialogListsFilesInRussianInColumnsWideEnough) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Прошивки"));
+    QFile file(folder.filePath("site_KavroQRVE.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(20 * 1024 + 512, 'x'));
+    file.close();
+    const QLocale before = QLocale();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    std::map<QString, QStringList> rows; // name: size, type, date
+    QStringList clipped;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* list = modal->findChild<QTreeView*>("treeView");
+        ASSERT_NE(list, nullptr);
+        for (int wait = 0; wait < 400 && list->model()->rowCount(list->rootIndex()) < 2; ++wait)
+            QTest::qWait(5);
+        QApplication::processEvents();
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column) {
+                const QString text = model->index(row, column, list->rootIndex()).data().toString();
+                cells << text;
+                if (list->fontMetrics().horizontalAdvance(text) > list->header()->sectionSize(column))
+                    clipped << text;
+            }
+            rows[cells.takeFirst()] = cells;
+        }
+        static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(dialogs.openFile({folder.path(), "Файлы конфигурации KavroQR|*_KavroQRVE.conf", ""}), "");
+    QLocale::setDefault(before);
+
+    EXPECT_TRUE(driver.acted());
+    ASSERT_EQ(rows.size(), 2u);
+    const QString date =
+        QLocale(QLocale::Russian).toString(QFileInfo(file).lastModified(), "dd.MM.yyyy HH:mm");
+    EXPECT_EQ(rows["site_KavroQRVE.conf"], (QStringList{"20,5 КБ", "Файл conf", date}));
+    EXPECT_EQ(rows["Прошивки"].value(1), "Папка");
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(", ").toStdString();
+}
+
+TEST(FileColumnsInRussian, SizesInBytesAndBinaryUnits) {
+    const std::pair<qint64, const char*> cases[] = {{0, "0 байт"},
+                                                    {1023, "1023 байт"},
+                                                    {1024, "1,0 КБ"},
+                                                    {19 * 1024 * 1024 + 300 * 1024, "19,3 МБ"},
+                                                    {qint64(3) << 30, "3,0 ГБ"}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(FileColumnsInRussian::SizeText(bytes), QString::fromUtf8(text)) << bytes;
 }
 
 namespace {

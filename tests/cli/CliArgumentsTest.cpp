@@ -79,6 +79,29 @@ TEST(CliArguments, LineAndGuardsGiveTheirRequest) {
     const ParsedArguments guarded = ParseCliArguments(split("flash f.bin --expect-model ve"));
     EXPECT_EQ(guarded.usageError, "");
     EXPECT_EQ(guarded.request.guards.model, "Kavro-QR-VE");
+
+    const ParsedArguments restore = ParseCliArguments(split("restore 3 --expect-family E"));
+    EXPECT_EQ(restore.usageError, "");
+    EXPECT_EQ(restore.request.guards.family, 0);
+}
+
+// The write commands read their writes back unless told not to.
+TEST(CliArguments, NoVerifyTurnsTheReadBackOffForTheWriteCommands) {
+    const std::pair<const char*, bool> cases[] = {
+        {"load a.conf", true},
+        {"load a.conf --no-verify", false},
+        {"default --NO-VERIFY", false},
+        {"set Baud=1 --no-verify", false},
+        {"set Baud=1", true},
+        {"restore 3", true},
+        {"restore 3 --no-verify", false},
+    };
+    for (const auto& [line, verify] : cases) {
+        SCOPED_TRACE(line);
+        const ParsedArguments parsed = ParseCliArguments(split(line));
+        EXPECT_EQ(parsed.usageError, "");
+        EXPECT_EQ(parsed.request.verify, verify);
+    }
 }
 
 TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
@@ -102,6 +125,8 @@ TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
         {"flash a.bin --dry-run", "--dry-run"},
         {"info --dry-run", "--dry-run"},
         {"read --dry-run", "--dry-run"},
+        {"flash a.bin --no-verify", "--no-verify"},
+        {"read --no-verify", "--no-verify"},
         {"default x.conf", "x.conf"},
         {"set", "set"},
         {"set Baud", "Baud"},
@@ -120,6 +145,18 @@ TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
         {"line --default --count", "--count"},
         {"line --default --dry-run", "--dry-run"},
         {"line --firmware X --default", "--flash"},
+        {"restore 3 --force", "--force"},
+        {"line --default --no-verify", "--no-verify"},
+        {"info --failed", "--failed"},
+        {"load a.conf --model VE", "--model"},
+        {"history --csv --json", "--csv"},
+        {"history --since", "--since"},
+        {"history --since 13.12.2026", "13.12.2026"},
+        {"history extra", "extra"},
+        {"restore", "restore"},
+        {"restore 3 4", "restore"},
+        {"restore x", "x"},
+        {"restore 0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -127,4 +164,25 @@ TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
         EXPECT_TRUE(parsed.usageError.contains(QString::fromUtf8(c.mentions)))
             << parsed.usageError.toStdString();
     }
+}
+
+TEST(CliArguments, HistoryAndRestoreTakeTheirOptions) {
+    const ParsedArguments listed =
+        ParseCliArguments(split("History --SINCE 2026-12-01 --model VKE --operation load --failed --csv"));
+    ASSERT_EQ(listed.usageError, "");
+    EXPECT_EQ(listed.request.command, Command::History);
+    EXPECT_EQ(listed.request.filter.since, QDate(2026, 12, 1).startOfDay())
+        << "the day from its local midnight";
+    EXPECT_EQ(listed.request.filter.model, "VKE");
+    EXPECT_EQ(listed.request.filter.operation, "load");
+    EXPECT_TRUE(listed.request.filter.failedOnly);
+    EXPECT_TRUE(listed.request.csv);
+    EXPECT_EQ(ParseCliArguments(split("history --since 2026-12-01T10:30:00Z")).request.filter.since,
+              QDateTime(QDate(2026, 12, 1), QTime(10, 30), Qt::UTC));
+
+    const ParsedArguments restore = ParseCliArguments(split("restore 12 --dry-run --json"));
+    ASSERT_EQ(restore.usageError, "");
+    EXPECT_EQ(restore.request.command, Command::Restore);
+    EXPECT_EQ(restore.request.recordId, 12);
+    EXPECT_TRUE(restore.request.dryRun);
 }

@@ -24,6 +24,7 @@ TEST_F(CliCommands, InfoShowsTheIdentityAndEveryValueOfTheFourBlocks) {
     EXPECT_EQ(text.status, ExitStatus::Success);
     EXPECT_EQ(text.err, "");
     const QString out = QString::fromUtf8(text.out);
+    EXPECT_TRUE(out.startsWith("Связь: виртуальный считыватель\n")) << out.toStdString();
     for (const char* line :
          {"Производитель: QUARN\n", "Версия прошивки: Kavro-QR-VKE-1.0.3\n", "Модель: Kavro-QR-VKE\n",
           "Формат RFID карт: EM-Marine\n", "  Baud: 0 (115200)\n", "  WiegandFormat: 26 (Wiegand 26)\n",
@@ -42,6 +43,8 @@ TEST_F(CliCommands, InfoShowsTheIdentityAndEveryValueOfTheFourBlocks) {
     EXPECT_EQ(values.value("CardFormat").toString(), "EM-Marine");
     EXPECT_EQ(values.value("WiegandFormat").toInt(), 26);
     EXPECT_EQ(values.value("ProductKey").toString(), "QUARN");
+    EXPECT_EQ(values.value("link").toString(), "виртуальный считыватель");
+    EXPECT_TRUE(values.value("virtualReader").toBool());
 }
 
 // A reader that is not there or not admitted, or whose blocks cannot be read, ends the run
@@ -284,15 +287,17 @@ TEST_F(CliCommands, AValueTheReaderDoesNotHoldIsNeitherListedNorReportedAsWritte
     EXPECT_TRUE(again.json.value("changes").toArray().isEmpty());
 }
 
-// A failing block write ends the load with the block's own text and the load's; the blocks
-// before it stay written, nothing after it is sent.
+// A failing block write ends the load with the block's own text and the load's, then the blocks
+// it left written and those it did not send; nothing after the failing block is sent.
 TEST_F(CliCommands, AFailedWriteEndsWithTheBlocksTextAndTheFailureStatus) {
     const QString file = writeFile("x.conf", R"({"Baud":3,"WiegandPulseWidth":7})");
     reader().applyFaults("129w=5");
     const Result result = run(QStringList{"load", file});
     EXPECT_EQ(result.status, ExitStatus::OperationFailed);
     EXPECT_EQ(result.err, "В процессе записи параметров подключения произошла ошибка, код: 5\n"
-                          "В процессе импорта конфигурации произошла ошибка!\n");
+                          "В процессе импорта конфигурации произошла ошибка!\n"
+                          "Записаны в считыватель: параметры устройства.\n"
+                          "Не записаны: параметры подключения, параметры QR-кода, параметры карт.\n");
     EXPECT_EQ(codes(reader().writes()), QByteArray("\x83\x81"));
     EXPECT_FALSE(reader().linkOpen);
 }

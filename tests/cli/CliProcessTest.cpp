@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -83,6 +84,12 @@ TEST_F(CliProcess, TheExitStatusAloneTellsHowTheRunEnded) {
         {{"set", "Baud=7"}, "", ExitStatus::Usage, "Baud"},
         {{"load", "missing.conf"}, "", ExitStatus::InputFile, "отсутствует"},
         {{"set", "KeyLight=0"}, "131w=-1", ExitStatus::OperationFailed, "код: -1"},
+        // The reader's key backlight is on (the default above) and stays on whatever it is sent.
+        {{"set", "KeyLight=0"},
+         "131w:keep=12",
+         ExitStatus::OperationFailed,
+         "KeyLight: записано 0, считано 1"},
+        {{"set", "KeyLight=0", "--no-verify"}, "131w:keep=12", ExitStatus::Success, ""},
         {{"flash", SampleImage}, "erase=5", ExitStatus::OperationFailed, "Проверьте подключение"},
     };
     for (const Case& c : cases) {
@@ -91,6 +98,23 @@ TEST_F(CliProcess, TheExitStatusAloneTellsHowTheRunEnded) {
         EXPECT_EQ(ended.status, c.status) << ended.err.toStdString();
         EXPECT_TRUE(ended.err.contains(QString::fromUtf8(c.err))) << ended.err.toStdString();
     }
+}
+
+// No link library beside the program: status 4 and the file looked for; the virtual reader asked
+// for by the environment works and is named as what it is.
+TEST_F(CliProcess, WithoutALinkLibraryTheRunSaysWhichFileItLookedFor) {
+    ASSERT_TRUE(QFile::remove(folder.filePath("libQrlib.so")));
+    const Ended missing = run({"info"});
+    EXPECT_EQ(missing.status, ExitStatus::NoReader);
+    EXPECT_TRUE(missing.err.contains("Не найдена библиотека связи со считывателем:\n" +
+                                     QDir::toNativeSeparators(folder.filePath("libQrlib.so"))))
+        << missing.err.toStdString();
+    EXPECT_EQ(missing.out, "");
+
+    environment.insert("KAVROQR_LINK_LIBRARY", KAVROQR_PROGRAM_DIR "/libQrlib.so");
+    const Ended asked = run({"info"});
+    EXPECT_EQ(asked.status, ExitStatus::Success) << asked.err.toStdString();
+    EXPECT_TRUE(asked.out.startsWith("Связь: виртуальный считыватель\n")) << asked.out.toStdString();
 }
 
 TEST_F(CliProcess, JsonIsOneObjectOnStandardOutput) {
@@ -103,6 +127,39 @@ TEST_F(CliProcess, JsonIsOneObjectOnStandardOutput) {
     EXPECT_EQ(object.value("status").toInt(), ExitStatus::NoReader);
     EXPECT_EQ(object.value("result").toString(), "failed");
     EXPECT_TRUE(object.value("error").toString().startsWith("Невозможно подключиться к считывателю!"));
+}
+
+// A record is committed before the success is told: a process killed the moment its success
+// line appears has left its record, and the history opens whole afterwards. The history is
+// listed while another copy holds the reader.
+TEST_F(CliProcess, ARecordSurvivesAKillRightAfterTheSuccess) {
+    for (const char* baud : {"Baud=9600", "Baud=19200", "Baud=57600"}) {
+        QProcess process;
+        start(process, {"set", baud});
+        QByteArray out;
+        while (!out.contains("Параметры успешно записаны в считыватель!")) {
+            ASSERT_TRUE(process.waitForReadyRead(20000) || process.bytesAvailable() > 0) << out.toStdString();
+            out += process.readAllStandardOutput();
+        }
+        process.kill();
+        process.waitForFinished(20000);
+    }
+    QProcess holder;
+    start(holder, {"flash", SampleImage}, "nounplug");
+    while (!holder.readAllStandardOutput().contains("Отключите считыватель"))
+        ASSERT_TRUE(holder.waitForReadyRead(20000));
+
+    const Ended listed = run({"history", "--json", "--operation", "set"});
+    ::kill(pid_t(holder.processId()), SIGINT);
+    holder.waitForFinished(20000);
+    ASSERT_EQ(listed.status, ExitStatus::Success) << listed.err.toStdString();
+    const QJsonArray records = QJsonDocument::fromJson(listed.out).object().value("records").toArray();
+    ASSERT_EQ(records.size(), 3);
+    for (const QJsonValue& record : records)
+        EXPECT_EQ(record.toObject().value("result").toString(), "ok");
+    EXPECT_EQ(records.last().toObject().value("changes").toArray().first().toObject().value("new").toInt(),
+              1);
+    EXPECT_TRUE(QFile::exists(folder.filePath("Logs/history.sqlite")));
 }
 
 // While one copy flashes (its reader never leaves the application, so it waits), a second copy

@@ -57,18 +57,23 @@ TEST_F(FlashCommand, JsonCarriesTheLogAndNothingElseOnStandardOutput) {
 }
 
 // Each failing bootloader step ends the run with its log line, the service page's text and the
-// failure status; the maker mark is not written.
+// failure status; the maker mark is not written. A failure past the erase says that the reader
+// waits in its bootloader and how to finish the update, on standard error and in the day's log.
 TEST_F(FlashCommand, InjectedFaultsEndWithTheStepsLineAndTheFailureStatus) {
     struct Case {
         const char* faults;
         const char* lastLine;
+        bool inBootloader;
     };
     const Case cases[] = {
-        {"erase=-13", "Превышено время ожидания удаления старой прошивки"},
-        {"write=5", "Не удалось записать прошивку"},
-        {"check=6", "Не удалось записать контрольную сумму"},
-        {"hid=-13", "Превышено время ожидания подключения считывателя"},
+        {"erase=-13", "Превышено время ожидания удаления старой прошивки", true},
+        {"write=5", "Не удалось записать прошивку", true},
+        {"check=6", "Не удалось записать контрольную сумму", true},
+        {"hid=-13", "Превышено время ожидания подключения считывателя", false},
     };
+    const QString finish =
+        QStringLiteral("Считыватель ждёт в режиме обновления (загрузчике). Чтобы завершить "
+                       "обновление, запустите kavroqr-cli flash ещё раз.");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         reader().reset();
@@ -77,10 +82,19 @@ TEST_F(FlashCommand, InjectedFaultsEndWithTheStepsLineAndTheFailureStatus) {
         EXPECT_EQ(result.status, ExitStatus::OperationFailed);
         EXPECT_TRUE(QString::fromUtf8(result.out).endsWith(QString::fromUtf8(c.lastLine) + "\n"))
             << result.out.toStdString();
-        EXPECT_EQ(result.err, UpdateFailed);
+        EXPECT_EQ(result.err, c.inBootloader ? UpdateFailed + finish + u'\n' : UpdateFailed)
+            << result.err.toStdString();
         EXPECT_TRUE(reader().writes().empty());
         EXPECT_FALSE(called(reader(), "SwitchApp"));
     }
+    QFile day(AppPaths::logDir() + DailyLogFileName(QDate::currentDate()));
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+    const QString log = DecodeLogText(day.readAll());
+    EXPECT_TRUE(
+        log.contains(" > [Ошибка!] В процессе обновления прошивки считывателя произошла ошибка! Проверьте "
+                     "подключение и повторите попытку. " +
+                     finish + QStringLiteral("\r\n")))
+        << log.toStdString();
 }
 
 // An image the bootloader would not take is refused, naming why, before the reader is touched.

@@ -182,19 +182,18 @@ TEST_F(LineStation, JsonIsOneLinePerReaderThenTheSummary) {
               (QJsonObject{{"readers", 2}, {"passed", 1}, {"failed", 1}, {"interrupted", false}}));
 }
 
-// The read-back compares every value of the four blocks with what was written.
-TEST_F(LineStation, TheReadBackNamesAValueTheReaderDidNotKeep) {
-    const std::unique_ptr<ReaderAccess> access = MakeReaderAccess(inProcessLink());
-    ASSERT_TRUE(access->connect().ok());
-    const TQRReader written = access->record();
-    const StationChecks checks = DefaultStationChecks();
-    EXPECT_TRUE(checks.verify(*access, written).ok());
-
-    reader().blocks[129][0] = char(34); // the reader lost the Wiegand format
-    const CliOutcome lost = checks.verify(*access, written);
-    EXPECT_EQ(lost.status, ExitStatus::OperationFailed);
-    EXPECT_TRUE(lost.error.contains("WiegandFormat: записано 26, считано 34")) << lost.error.toStdString();
-    access->disconnect();
+// Every write is read back by the core: a reader that acknowledged a value but keeps another
+// fails with the value named.
+TEST_F(LineStation, TheReadBackFailsAReaderThatDidNotKeepAValue) {
+    line("VKE/131w:keep=12 | VKE");
+    const Result ran = run("line --set KeyLight=Выкл --count 2");
+    EXPECT_EQ(ran.status, ExitStatus::OperationFailed);
+    const QStringList shown = lines(ran.out);
+    ASSERT_GE(shown.size(), 3) << ran.out.toStdString();
+    EXPECT_TRUE(shown[0].startsWith("FAIL  №1")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("KeyLight: записано 0, считано 1")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("PASS  №2")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith("проверено")) << shown[1].toStdString();
 }
 
 // Without a complete link library no reader can answer: the station does not start waiting.
@@ -213,21 +212,20 @@ TEST_F(LineStation, AMissingLinkLibraryEndsTheRunAtOnce) {
     EXPECT_EQ(out.data(), "");
 }
 
-// A record that cannot be kept is a warning on standard error; the reader still passes.
-TEST_F(LineStation, ARecordThatCannotBeKeptIsAWarningOnly) {
-    line("VKE");
-    CliRequest request = ParseCliArguments({"line", "--set", "Baud=9600", "--count", "1"}).request;
-    StationChecks checks = DefaultStationChecks();
-    checks.record = [](const StationPassage&) { return QStringLiteral("диск полон"); };
-    QBuffer out, err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    CliEnvironment environment;
-    environment.streams = {&out, &err, false};
-    environment.openLink = [this] { return inProcessLink(); };
-    environment.sleep = [](int) {};
-    CliReport report(environment.streams, false, "line");
-    EXPECT_EQ(RunLineStation(request, environment, report, checks), ExitStatus::Success);
-    EXPECT_TRUE(out.data().startsWith("PASS  №1"));
-    EXPECT_TRUE(QString::fromUtf8(err.data()).contains("не записан в журнал: диск полон"));
+// Each reader's operations go into the history as a single command's would, its failures too.
+TEST_F(LineStation, EveryReaderLeavesItsRecordsInTheHistory) {
+    line("VKE | VM/129w=5");
+    EXPECT_EQ(run("line --set WiegandFormat=34 --count 2").status, ExitStatus::OperationFailed);
+    const Result listed = run("history --json");
+    ASSERT_EQ(listed.status, ExitStatus::Success) << listed.err.toStdString();
+    const QJsonArray records = listed.json.value("records").toArray();
+    ASSERT_EQ(records.size(), 2);
+    const QJsonObject first = records[0].toObject(), second = records[1].toObject();
+    EXPECT_EQ(first.value("operation").toString(), "set");
+    EXPECT_EQ(first.value("model").toString(), "Kavro-QR-VKE");
+    EXPECT_EQ(first.value("result").toString(), "ok");
+    EXPECT_EQ(second.value("operation").toString(), "set");
+    EXPECT_EQ(second.value("model").toString(), "Kavro-QR-VM");
+    EXPECT_EQ(second.value("result").toString(), "failed");
+    EXPECT_EQ(second.value("status").toInt(), ExitStatus::OperationFailed);
 }

@@ -140,6 +140,13 @@ TEST(ImportConfiguration, RefusesWhatNoPageOffersAndNamesIt) {
         {R"({"Baud":1,"KeyLight":2})", "KeyLight: 2 не допускается; допустимо: 0 (Выкл), 1 (5 секунд)"},
         {R"({"Baud":1,"ContentLength":200})", "ContentLength: 200 не допускается; допустимо: 1..16"},
         {R"({"Baud":1,"ContentLength":0})", "ContentLength: 0 не допускается; допустимо: 1..16"},
+        // The largest 32-bit number, as a number and as a fraction, reaches the product key's check;
+        // one more does not fit and stops the import before it, with nothing to name.
+        {R"({"Baud":1,"ProductKey":2147483647})",
+         "ProductKey: \"2147483647\" не допускается; допустимо: QUARN"},
+        {R"({"Baud":1,"ProductKey":2147483647.9})",
+         "ProductKey: \"2147483647\" не допускается; допустимо: QUARN"},
+        {R"({"Baud":1,"ProductKey":2147483648})", ""},
         {R"({"Baud":1,"WiegandPulseWidth":"100"})",
          "WiegandPulseWidth: 100 не допускается; допустимо: 1..99"},
         {R"({"Baud":1,"Baud":5})",

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QRReaderTest, NewRecordHasUndeterminedIdentity) {
     const TQRReader r;
-    EXPECT_EQ(r.FormatCard(), 255);
+    EXPECT_EQ(r.FReaderModel, 255);
     EXPECT_EQ(r.BodyType(), 255);
     EXPECT_EQ(r.HIDKeyboard(), 255);
     EXPECT_TRUE(r.DefaultConfFileName().isEmpty());

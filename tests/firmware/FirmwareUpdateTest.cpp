@@ -90,7 +90,7 @@ protected:
         return path;
     }
 
-    bool run(const QByteArray& image) { return RunFirmwareUpdate(*link, imageFile(image), host); }
+    bool run(const QByteArray& image) { return RunFirmwareUpdate(*link, imageFile(image), host).ok(); }
 
     FakeBootloader& fake() { return fakeBootloader(); }
 
@@ -385,14 +385,14 @@ TEST_F(FirmwareUpdateProcedure, WaitsCanBeCalledOffBeforeTheErase) {
     struct Case {
         const char* name;
         int applicationPolls, bootloaderPolls, cancelAt;
-        FirmwareUpdateEnd end;
+        FailureKind end;
         std::vector<int> asked;
     };
     const Case cases[] = {
-        {"while the reader is still plugged in", 5, 0, 2, FirmwareUpdateEnd::Cancelled, {600000, 599800}},
-        {"while waiting for the bootloader", 0, 5, 3, FirmwareUpdateEnd::Cancelled, {600000, 599800, 599600}},
-        {"not asked for", 1, 2, 0, FirmwareUpdateEnd::Flashed, {600000, 599800, 599600}},
-        {"bootloader already there", 0, 0, 1, FirmwareUpdateEnd::Flashed, {}},
+        {"while the reader is still plugged in", 5, 0, 2, FailureKind::Cancelled, {600000, 599800}},
+        {"while waiting for the bootloader", 0, 5, 3, FailureKind::Cancelled, {600000, 599800, 599600}},
+        {"not asked for", 1, 2, 0, FailureKind::None, {600000, 599800, 599600}},
+        {"bootloader already there", 0, 0, 1, FailureKind::None, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,10 +401,10 @@ TEST_F(FirmwareUpdateProcedure, WaitsCanBeCalledOffBeforeTheErase) {
         fake().bootloaderPolls = c.bootloaderPolls;
         CancellingHost cancelling(c.cancelAt);
 
-        EXPECT_EQ(FlashFirmware(*link, imageFile(patternImage(10)), cancelling), c.end);
+        EXPECT_EQ(RunFirmwareUpdate(*link, imageFile(patternImage(10)), cancelling).kind, c.end);
 
         EXPECT_EQ(cancelling.asked, c.asked);
-        if (c.end == FirmwareUpdateEnd::Cancelled) {
+        if (c.end == FailureKind::Cancelled) {
             EXPECT_TRUE(fake().calls.empty()) << "the reader is left as it was";
             EXPECT_EQ(cancelling.lines.back(), grey(cancelled));
             EXPECT_TRUE(cancelling.progress.empty());

@@ -5,6 +5,7 @@
 #include "log/DailyLog.h"
 #include "service/FirmwareController.h"
 #include "shell/MainForm.h"
+#include "support/ContextProbe.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <functional>
 #include <gmock/gmock.h>
 
 // The window on a fake reader whose bootloader answers at once; the update's waits only let
@@ -199,7 +201,7 @@ TEST_F(ServicePage, ASuccessfulUpdateKeepsTheWindowLockedThenReturnsToTheDisconn
                 page->btnSelectUpdateFile->isEnabled());
     EXPECT_FALSE(page->btnUpdateFirmware->isEnabled());
     EXPECT_TRUE(form->PagerMain->tabBar()->isEnabled());
-    EXPECT_FALSE(form->firmware().Updating());
+    EXPECT_FALSE(form->context().OperationRunning());
     // The log went into the day's file as plain lines.
     QFile dailyLog(dailyLogPath());
     ASSERT_TRUE(dailyLog.open(QIODevice::ReadOnly));
@@ -276,7 +278,7 @@ TEST_F(ServicePage, AFailedUpdateShowsItsErrorAndKeepsTheLogInFront) {
     EXPECT_EQ(page->edUpdateFileName->text(), file);
     EXPECT_EQ(page->pbmUpdateFirmware->value(), 0);
     EXPECT_TRUE(buttonsEnabled());
-    EXPECT_FALSE(form->firmware().Updating());
+    EXPECT_FALSE(form->context().OperationRunning());
     EXPECT_TRUE(std::find(fake().calls.begin(), fake().calls.end(), "SwitchApp") == fake().calls.end());
     EXPECT_TRUE(fake().transfers.empty()) << "no maker mark after a failure";
 }
@@ -360,7 +362,7 @@ TEST_F(ServicePage, ChoosingAFileOtherwiseLeavesLabelAndPicture) {
         fake().transferStatus = c.transferStatus;
         if (c.connected) {
             fake().applicationPolls = 1;
-            form->context().session().OpenReaderLink();
+            ContextProbe::session(form->context()).OpenReaderLink();
         }
         page->lbFirmwareVersion->setText("as activated");
         dialogs.addAnswer(c.answer);
@@ -424,33 +426,67 @@ TEST_F(ServicePage, TheWindowCanNeitherBeClosedNorSwitchedDuringAnUpdate) {
     EXPECT_EQ(dialogs.records()[0]["text"].toString(), "Прошивка считывателя успешно обновлена!");
 }
 
-// The wait for the reader shows the time it may still last and can be called off: nothing is
-// erased, the window says so and unlocks.
+// The wait for the reader shows the time it may still last and can be called off, with its
+// button or with Escape wherever the focus is: nothing is erased, the window says so and unlocks.
 TEST_F(ServicePage, TheWaitForTheReaderCanBeCalledOff) {
-    fake().applicationPolls = -1; // the reader is never unplugged
-    QStringList shownDuringWait;
-    form->firmware().Sleep = [&](int) {
-        shownDuringWait << page->pbmUpdateFirmware->format();
-        if (!page->btnCancelWait->isHidden() && shownDuringWait.size() == 3)
-            page->btnCancelWait->click();
+    const std::pair<const char*, std::function<void()>> cancels[] = {
+        {"button", [this] { page->btnCancelWait->click(); }},
+        {"Escape",
+         [this] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(page->mUpdateFirmwareLog, &escape);
+         }},
     };
+    for (const auto& [name, cancel] : cancels) {
+        SCOPED_TRACE(name);
+        resetFakeBootloader();
+        dialogs.clearRecords();
+        fake().applicationPolls = -1; // the reader is never unplugged
+        QStringList shownDuringWait;
+        form->firmware().Sleep = [&](int) {
+            shownDuringWait << page->pbmUpdateFirmware->format();
+            if (!page->btnCancelWait->isHidden() && shownDuringWait.size() == 3)
+                cancel();
+        };
 
-    update(writeFile("new.bin", 130));
+        update(writeFile("new.bin", 130));
 
-    ASSERT_EQ(shownDuringWait.size(), 3);
-    EXPECT_EQ(shownDuringWait[0], "Ожидание считывателя: осталось 10:00");
-    EXPECT_TRUE(fake().calls.empty()) << "nothing was erased";
-    const auto messages = dialogs.messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0]["style"].toInt(), 64);
-    EXPECT_EQ(messages[0]["text"].toString(),
-              "Обновление прошивки отменено, прошивка считывателя не изменялась.");
-    EXPECT_TRUE(page->mUpdateFirmwareLog->document()->lastBlock().text().endsWith(
-        " > Ожидание отменено, прошивка считывателя не изменялась"));
-    EXPECT_TRUE(page->btnCancelWait->isHidden());
-    EXPECT_EQ(page->pbmUpdateFirmware->format(), "%p%");
-    EXPECT_TRUE(buttonsEnabled());
-    EXPECT_FALSE(form->firmware().Updating());
+        ASSERT_EQ(shownDuringWait.size(), 3);
+        EXPECT_EQ(shownDuringWait[0], "Ожидание считывателя: осталось 10:00");
+        EXPECT_TRUE(fake().calls.empty()) << "nothing was erased";
+        const auto messages = dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0]["style"].toInt(), 64);
+        EXPECT_EQ(messages[0]["text"].toString(),
+                  "Обновление прошивки отменено, прошивка считывателя не изменялась.");
+        EXPECT_TRUE(page->mUpdateFirmwareLog->document()->lastBlock().text().endsWith(
+            " > Ожидание отменено, прошивка считывателя не изменялась"));
+        EXPECT_TRUE(page->btnCancelWait->isHidden());
+        EXPECT_EQ(page->pbmUpdateFirmware->format(), "%p%");
+        EXPECT_TRUE(buttonsEnabled());
+        EXPECT_FALSE(form->context().OperationRunning());
+    }
+    // Without a wait, Escape is left to the control that has the focus.
+    EXPECT_FALSE(form->firmware().CancelWaitOnEscape(Qt::Key_Escape));
+}
+
+// The file name field takes the page's width: a usual path shows whole at the window's first
+// size, and the tooltip always holds the whole path.
+TEST_F(ServicePage, TheFileNameFieldShowsTheWholePath) {
+    form->resize(920, 600); // the first size on a screen with room for it
+    form->PagerMain->setTabVisible(form->PagerMain->indexOf(form->tsService), true);
+    form->PagerMain->setCurrentWidget(form->tsService);
+    QApplication::processEvents();
+    const QString path = writeFile("KavroQR-VKE-1.0.4-release.bin", 130);
+    page->edUpdateFileName->setText(path);
+    EXPECT_EQ(page->edUpdateFileName->toolTip(), path);
+    const int shown = page->edUpdateFileName->contentsRect().width() - 8;
+    EXPECT_GE(shown, page->edUpdateFileName->fontMetrics().horizontalAdvance(
+                         "/opt/KavroQR/Data/Firmaware/KavroQR-VKE-sample.bin"));
+    EXPECT_GE(page->edUpdateFileName->width(),
+              form->tsService->findChild<QWidget*>("gbFirmwareInfo")->width() / 2);
+    page->edUpdateFileName->clear();
+    EXPECT_EQ(page->edUpdateFileName->toolTip(), "");
 }
 
 // Once the reader is back in its bootloader there is nothing to call off.
@@ -465,4 +501,31 @@ TEST_F(ServicePage, NoCancelOnceTheReaderIsInItsBootloader) {
     EXPECT_FALSE(offeredAfterTheWait);
     EXPECT_EQ(fake().flash, image(130));
     EXPECT_EQ(dialogs.messages().at(0)["text"].toString(), "Прошивка считывателя успешно обновлена!");
+}
+
+// The cancel has a place of its own beside the bar: showing and hiding it during the wait moves
+// neither the bar nor the log.
+TEST_F(ServicePage, TheWaitsCancelMovesNothing) {
+    form->PagerMain->setTabVisible(form->PagerMain->indexOf(form->tsService), true);
+    form->PagerMain->setCurrentWidget(form->tsService);
+    page->pnlUpdateFirmware->setCurrentWidget(page->pnlUpdateFirmwareShowLog);
+    QApplication::processEvents();
+    const QRect bar = page->pbmUpdateFirmware->geometry();
+    const QRect log = page->mUpdateFirmwareLog->geometry();
+
+    page->showWait(600);
+    QApplication::processEvents();
+    EXPECT_TRUE(page->btnCancelWait->isVisible());
+    EXPECT_EQ(page->pbmUpdateFirmware->geometry(), bar);
+    EXPECT_EQ(page->mUpdateFirmwareLog->geometry(), log);
+    const QRect cancel(page->btnCancelWait->mapTo(page, QPoint(0, 0)), page->btnCancelWait->size());
+    const QRect barOnPage(page->pbmUpdateFirmware->mapTo(page, QPoint(0, 0)), bar.size());
+    EXPECT_FALSE(cancel.intersects(barOnPage));
+    EXPECT_EQ(page->btnCancelWait->visibleRegion(), QRegion(page->btnCancelWait->rect())) << "shown whole";
+
+    page->endWait();
+    QApplication::processEvents();
+    EXPECT_FALSE(page->btnCancelWait->isVisible());
+    EXPECT_EQ(page->pbmUpdateFirmware->geometry(), bar);
+    EXPECT_EQ(page->mUpdateFirmwareLog->geometry(), log);
 }

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -98,12 +99,36 @@ TEST_F(ReaderState, ALoadAfterAPageWriteKeepsWhatTheFileDoesNotCarry) {
 }
 
 TEST_F(ReaderState, AFailedWriteLeavesTheMainRecordAsItWas) {
-    connectIn(modeDeveloper);
-    const int before = form->QRReader()->FRSAddress;
-    reader().faults[{131, 1}].status = -6;
-    pages().edtRSAddress->setText("77");
-    click("btnWriteConfDev");
-    EXPECT_EQ(form->QRReader()->FRSAddress, before);
+    // The write refused, or stopped at its preliminary read.
+    for (const std::uint8_t direction : {1, 0}) {
+        SCOPED_TRACE(direction == 1 ? "write refused" : "preliminary read failed");
+        connectIn(modeDeveloper);
+        const TQRReader before = *form->QRReader();
+        // Every value of the device page differs from the reader's.
+        pages().edtRSAddress->setText(QString::number((before.FRSAddress + 1) % 256));
+        for (QComboBox* list : {pages().cmbBaud, pages().cmbHIDKeyboard, pages().cmbRSFuncSwitch,
+                                pages().cmbRSAutoUpload, pages().cmbKeyLght})
+            list->setCurrentIndex(list->currentIndex() == 0 ? 1 : 0);
+        reader().faults[{131, direction}].status = -6;
+        click("btnWriteConfDev");
+        reader().faults.clear();
+
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].style, 16);
+        const TQRReader& main = *form->QRReader();
+        EXPECT_TRUE(main.Compare(&before));
+        EXPECT_EQ(main.FRSAddress, before.FRSAddress);
+        EXPECT_EQ(main.FBaud, before.FBaud);
+        EXPECT_EQ(main.FKeyboardDataChannel, before.FKeyboardDataChannel);
+        EXPECT_EQ(main.FRSDataChannel, before.FRSDataChannel);
+        EXPECT_EQ(main.FRSActiveUpload, before.FRSActiveUpload);
+        EXPECT_EQ(main.FKeyLight, before.FKeyLight);
+        EXPECT_EQ(main.FProductKey, before.FProductKey);
+        // The page keeps what was typed, still offered for writing.
+        EXPECT_TRUE(pages().btnWriteConfDev->isEnabled());
+        form->SetDisconnectedState();
+        dialogs.clearRecords();
+    }
 }
 
 // Ctrl+Tab and its kin never open a page whose tab is hidden, the locked service page above all.
@@ -157,7 +182,7 @@ TEST_F(ReaderState, AnUpdateCanBeNeitherReenteredNorBypassed) {
         form->pages().btnWriteWiegandClick();
         form->connection().btnConnectClick();
         framesAfter = reader().frames.size();
-        EXPECT_TRUE(form->firmware().Updating());
+        EXPECT_TRUE(form->context().OperationRunning());
     };
 
     ASSERT_TRUE(form->firmware().btnUpdateFirmwareClick());

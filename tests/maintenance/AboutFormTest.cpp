@@ -13,10 +13,13 @@
 #include <functional>
 
 namespace {
-const QStringList Labels = {"Название компании: ", "Описание файла: ",  "Версия файла: ",
-                            "Название продукта: ", "Версия продукта: ", "Авторские права: ",
-                            "Дата изменения: ",    "Имя компьютера: ",  "ОС: ",
-                            "Папка Windows: "};
+const QStringList Labels = QStringList{"Название компании: ", "Описание файла: ",  "Версия файла: ",
+                                       "Название продукта: ", "Версия продукта: ", "Авторские права: ",
+                                       "Дата изменения: ",    "Имя компьютера: ",  "ОС: "}
+#ifdef Q_OS_WIN
+                           + QStringList{"Папка Windows: "}
+#endif
+;
 
 QStringList column(const QTableWidget* grid, int c) {
     QStringList texts;
@@ -31,7 +34,10 @@ TEST(AboutForm, ShowsWhatTheVersionBlockHolds) {
     ASSERT_TRUE(programFile.open());
     const QDateTime modified(QDate(2024, 12, 30), QTime(23, 59, 40));
     ASSERT_TRUE(programFile.setFileTime(modified, QFileDevice::FileModificationTime));
-    const QStringList system = {ComputerName(), OperatingSystemDescription(), SystemFolder()};
+    QStringList system = {ComputerName(), OperatingSystemDescription()};
+#ifdef Q_OS_WIN
+    system << SystemFolder();
+#endif
 
     const VersionInfo full{"Kavro",
                            "Утилита настройки",
@@ -70,9 +76,11 @@ TEST(AboutForm, Layout) {
     TfrmAbout about(AboutValues::Read(VersionInfo{}, QString()));
     about.show();
     EXPECT_EQ(about.windowTitle(), "О программе...");
+#ifdef Q_OS_WIN
     EXPECT_EQ(about.size(), QSize(555, 326));
+#endif
     const QTableWidget* grid = about.sgInfo;
-    EXPECT_EQ(grid->rowCount(), 10);
+    EXPECT_EQ(grid->rowCount(), Labels.size());
     EXPECT_EQ(grid->columnCount(), 2);
     EXPECT_GE(grid->columnWidth(0), 140);
     for (const QString& label : Labels)
@@ -88,12 +96,45 @@ TEST(AboutForm, Layout) {
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     // Every row fits without scrolling.
     EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_GE(grid->viewport()->height(), 10 * grid->rowHeight(0));
+    EXPECT_GE(grid->viewport()->height(), Labels.size() * grid->rowHeight(0));
     const auto* title = about.findChild<QLabel*>("lbTitle");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "О программе");
     EXPECT_TRUE(title->font().bold());
     EXPECT_EQ(about.btnClose->text(), "Закрыть");
+}
+
+// Off Windows the window fits what it shows: no value is cut at its cell's edge, however long,
+// and no row lies outside the grid; the virtual reader has a row of its own.
+TEST(AboutForm, EveryValueShowsWholeAndTheVirtualReaderIsNamed) {
+    VersionInfo info;
+    info.FileDescription =
+        "Утилита настройки бесконтактных считывателей серии Kavro-QR для сервисных инженеров";
+    info.LegalCopyright = QString("© Kavro, 2025. ").repeated(8);
+    for (const bool virtualReader : {false, true}) {
+        SCOPED_TRACE(virtualReader);
+        TfrmAbout about(AboutValues::Read(info, QString(), virtualReader));
+        about.show();
+        QApplication::processEvents();
+        const QTableWidget* grid = about.sgInfo;
+        EXPECT_EQ(column(grid, 0), virtualReader ? Labels + QStringList{"Связь: "} : Labels);
+        EXPECT_EQ(column(grid, 1).contains("виртуальный считыватель"), virtualReader);
+#ifndef Q_OS_WIN
+        int rowsHeight = 0;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            const QString text = grid->item(row, 1)->text();
+            // A value on one line fits its cell; a longer one wraps into a taller row.
+            const QRect needed = grid->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 8, 10000),
+                                                                  Qt::TextWordWrap, text);
+            EXPECT_LE(needed.height(), cell.height()) << text.toStdString();
+            rowsHeight += grid->rowHeight(row);
+        }
+        EXPECT_LE(rowsHeight, grid->viewport()->height());
+        EXPECT_TRUE(about.rect().contains(grid->geometry()));
+        EXPECT_TRUE(about.rect().contains(about.btnClose->geometry()));
+#endif
+    }
 }
 
 TEST(AboutForm, EscAndCloseButtonCloseTheModalWindow) {
@@ -135,6 +176,8 @@ TEST_F(AboutFromMainWindow, F1ShowsTheWindowUnlessItIsOpen) {
             ASSERT_NE(about, nullptr);
             modal = about->isModal() && about->isVisible();
             EXPECT_EQ(about->FileVersion(), TMainForm::ProgramFileVersion());
+            // The window talks to the virtual reader, and says so.
+            EXPECT_EQ(column(about->sgInfo, 1).last(), "виртуальный считыватель");
             secondF1 = form->about().showAboutOnF1(Qt::Key_F1);
             about->reject();
         });

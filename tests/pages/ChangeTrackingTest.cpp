@@ -171,12 +171,23 @@ TEST_F(ChangeTracking, AValueWithoutItsItemLeavesTheListWithoutSelection) {
     EXPECT_FALSE(pages().btnWriteConfDev2->isEnabled());
 }
 
+// Without a reader a page coming to front refreshes nothing: the snapshots went with the reader,
+// so a refresh would offer write buttons, which the page would show as soon as its tab is
+// enabled again.
 TEST_F(ChangeTracking, SwitchingPagesWhileDisconnectedChangesNothing) {
-    form->context().SetDeveloperMode(modeDeveloper);
-    show();
-    pages().btnWriteConfDev->setEnabled(false);
-    form->PagerMain->setCurrentWidget(form->tsDeviceMain);
-    EXPECT_FALSE(pages().btnWriteConfDev->isEnabled());
+    connectIn(modeDeveloper);
+    form->SetDisconnectedState();
+    reader().frames.clear();
+    for (QWidget* page : {form->tsDeviceMain, form->tsWiegandAndQR, form->tsReadCardSetting}) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        form->PagerMain->setCurrentWidget(page);
+        ASSERT_EQ(form->PagerMain->currentWidget(), page);
+        for (QPushButton* write :
+             {pages().btnWriteConfDev, pages().btnWriteWiegand, pages().btnWriteQR, pages().btnWriteCard})
+            EXPECT_FALSE(write->isEnabledTo(page)) << write->objectName().toStdString();
+    }
+    EXPECT_TRUE(reader().frames.empty());
+    EXPECT_TRUE(boxes().empty());
 }
 
 // Screen readers name each field by the label beside it, whatever the frame around it is called.

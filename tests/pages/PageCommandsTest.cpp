@@ -1,8 +1,10 @@
 #include "PagesHarness.h"
+#include "support/ContextProbe.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -137,9 +139,9 @@ TEST_P(WriteCommand, SendsTheGroupAndMakesItTheSnapshot) {
     EXPECT_FALSE(write->isEnabled());
     // The main record holds what the reader holds now: what a fresh read of the blocks gives.
     TQRReader reread = before;
-    for (auto read : {&ReaderSession::ReadDeviceParams, &ReaderSession::ReadConnectionParams,
-                      &ReaderSession::ReadQRParams, &ReaderSession::ReadCardParams})
-        ASSERT_TRUE((form->context().session().*read)(&reread));
+    for (auto read : {&BlockOperations::ReadDeviceParams, &BlockOperations::ReadConnectionParams,
+                      &BlockOperations::ReadQRParams, &BlockOperations::ReadCardParams})
+        ASSERT_TRUE((ContextProbe::blocks(form->context()).*read)(&reread));
     EXPECT_TRUE(form->QRReader()->Compare(&reread));
     EXPECT_EQ(form->QRReader()->FRSAddress, reread.FRSAddress);
     EXPECT_EQ(form->QRReader()->FMFCardBlockNumber, reread.FMFCardBlockNumber);
@@ -328,12 +330,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PageCommands, AKeyTextIsCheckedOnlyAsFarAsTheReaderTakesIt) {
     connectIn(modeDeveloper);
+    const QByteArray before = reader().blocks[128];
     // An odd trailing character and characters beyond the sixth pair are never sent.
     pages().edtMFUserKey->setText("A0A1A2A3A4A5zz");
     pages().edtCPUCardDFID->setText("3F00x");
     click("btnWriteCard");
     EXPECT_EQ(boxes(),
               (std::vector<Box>{{"Параметры конфигурации карт успешно сохранены!", "Информация", 64}}));
+    // The six key bytes and the identifier (low byte first) are the pairs typed; every other
+    // byte, the start block and byte behind the key included, goes back as read.
+    QByteArray expected = before;
+    expected.replace(0, 6, QByteArray::fromHex("A0A1A2A3A4A5"));
+    expected[24] = char(0x00);
+    expected[25] = char(0x3F);
+    EXPECT_EQ(written(128).toHex().toStdString(), expected.toHex().toStdString());
 }
 
 TEST_F(PageCommands, WithTheLinkDownNoButtonDoesAnything) {
@@ -365,6 +375,48 @@ TEST_F(PageCommands, AWrittenValueIsWhatTheNextConnectShows) {
     EXPECT_EQ(pages().sePulseWidth2->value(), 61);
     EXPECT_EQ(pages().cmbWiegandFormat2->currentText(), "Wiegand 44");
     EXPECT_FALSE(pages().btnWriteConfDev2->isEnabled());
+}
+
+// A number typed outside a box's range stays in view as typed and is shown as refused, the range
+// in the box's tooltip; once the box takes it, it holds the nearest bound, and that is what the
+// page writes (never the number with its last digit silently dropped).
+TEST_F(PageCommands, ANumberOutsideTheRangeIsShownAsRefusedAndWrittenAsTheNearestBound) {
+    struct Case {
+        QSpinBox* TParameterPages::*box;
+        const char* typed;
+        bool refused;
+        int taken;  // the box's value once it took the text
+        int offset; // the connection block's byte it is written to
+        const char* range;
+    };
+    const Case cases[] = {
+        {&TParameterPages::sePulseWidth, "120", true, 99, 1, "Диапазон от 1 до 99"},
+        {&TParameterPages::sePulseWidth, "0", true, 1, 1, "Диапазон от 1 до 99"},
+        {&TParameterPages::sePulseWidth, "42", false, 42, 1, "Диапазон от 1 до 99"},
+        {&TParameterPages::sePulseInterval, "95", true, 89, 2, "Диапазон от 0 до 89"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        connectIn(modeDeveloper);
+        QSpinBox* box = pages().*c.box;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+
+        EXPECT_EQ(box->text(), c.typed);
+        EXPECT_EQ(box->findChild<QLineEdit*>()->property("refused").toBool(), c.refused);
+        EXPECT_EQ(box->toolTip(), c.range);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &leave);
+        EXPECT_EQ(box->value(), c.taken);
+        EXPECT_EQ(box->text(), QString::number(c.taken));
+        EXPECT_FALSE(box->findChild<QLineEdit*>()->property("refused").toBool());
+
+        click("btnWriteWiegand");
+        EXPECT_EQ(reader().blocks[129][c.offset], c.taken);
+        form->SetDisconnectedState();
+        dialogs.clearRecords();
+    }
 }
 
 // A number box emptied or holding no number counts as its lower bound, both in what is written

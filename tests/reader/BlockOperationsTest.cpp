@@ -13,29 +13,29 @@
 namespace {
 
 // A block operation as its callers use it: the outcome, reported unless Silent.
-using Operation = std::function<bool(ReaderSession&, TQRReader*, bool)>;
+using Operation = std::function<bool(BlockOperations&, TQRReader*, bool)>;
 
-Operation Reading(Outcome (ReaderSession::*read)(TQRReader*)) {
-    return [read](ReaderSession& session, TQRReader* record, bool silent) {
-        return Reported((session.*read)(record), silent);
+Operation Reading(Outcome (BlockOperations::*read)(TQRReader*)) {
+    return [read](BlockOperations& blocks, TQRReader* record, bool silent) {
+        return Reported((blocks.*read)(record), silent);
     };
 }
-Operation Writing(Outcome (ReaderSession::*write)(TQRReader*, TQRReader*)) {
-    return [write](ReaderSession& session, TQRReader* record, bool silent) {
-        return Reported((session.*write)(record, nullptr), silent);
+Operation Writing(Outcome (BlockOperations::*write)(TQRReader*, TQRReader*)) {
+    return [write](BlockOperations& blocks, TQRReader* record, bool silent) {
+        return Reported((blocks.*write)(record, nullptr), silent);
     };
 }
 
-const Operation ReadDevice = Reading(&ReaderSession::ReadDeviceParams);
-const Operation WriteDevice = Writing(&ReaderSession::WriteDeviceParams);
-const Operation ReadConnection = Reading(&ReaderSession::ReadConnectionParams);
-const Operation WriteConnection = Writing(&ReaderSession::WriteConnectionParams);
-const Operation ReadQR = Reading(&ReaderSession::ReadQRParams);
-const Operation WriteQR = Writing(&ReaderSession::WriteQRParams);
-const Operation ReadCard = Reading(&ReaderSession::ReadCardParams);
-const Operation WriteCard = Writing(&ReaderSession::WriteCardParams);
-const Operation WriteAll = Writing(&ReaderSession::WriteAllParams);
-const Operation WriteSimple = Writing(&ReaderSession::WriteSimpleConfigParams);
+const Operation ReadDevice = Reading(&BlockOperations::ReadDeviceParams);
+const Operation WriteDevice = Writing(&BlockOperations::WriteDeviceParams);
+const Operation ReadConnection = Reading(&BlockOperations::ReadConnectionParams);
+const Operation WriteConnection = Writing(&BlockOperations::WriteConnectionParams);
+const Operation ReadQR = Reading(&BlockOperations::ReadQRParams);
+const Operation WriteQR = Writing(&BlockOperations::WriteQRParams);
+const Operation ReadCard = Reading(&BlockOperations::ReadCardParams);
+const Operation WriteCard = Writing(&BlockOperations::WriteCardParams);
+const Operation WriteAll = Writing(&BlockOperations::WriteAllParams);
+const Operation WriteSimple = Writing(&BlockOperations::WriteSimpleConfigParams);
 
 constexpr std::uint8_t ReadDir = 0, WriteDir = 1;
 
@@ -43,7 +43,7 @@ TEST_F(ReaderBlockTest, AnAbsentRecordSendsNothingAndShowsNothing) {
     for (const Operation& op : {ReadDevice, WriteDevice, ReadConnection, WriteConnection, ReadQR, WriteQR,
                                 ReadCard, WriteCard, WriteAll, WriteSimple})
         for (bool silent : {false, true})
-            EXPECT_FALSE(op(session, nullptr, silent));
+            EXPECT_FALSE(op(blocks, nullptr, silent));
     EXPECT_TRUE(reader().frames.empty());
     EXPECT_TRUE(dialogs.records().empty());
 }
@@ -267,7 +267,7 @@ TEST_F(ReaderBlockTest, EveryFailureReturnsFalseWithItsStepsTextUnlessSilent) {
 
             const TQRReader marked = Marked();
             TQRReader record = marked;
-            EXPECT_FALSE(c.operation(session, &record, silent));
+            EXPECT_FALSE(c.operation(blocks, &record, silent));
 
             EXPECT_TRUE(record.Compare(&marked));
             EXPECT_EQ(record.FRSAddress, -77);
@@ -299,7 +299,7 @@ TEST_F(ReaderBlockTest, AnAnswerLengthTheLibraryLeavesUnsetIsNoLength) {
         reader().faults[{c.code, ReadDir}].leavesLengthUnset = true;
         dialogs.clearRecords();
         TQRReader record;
-        EXPECT_FALSE(c.operation(session, &record, false));
+        EXPECT_FALSE(c.operation(blocks, &record, false));
         EXPECT_TRUE(Written().empty());
         ExpectErrorBox(QString::fromUtf8(c.text));
     }
@@ -317,7 +317,7 @@ TEST_F(ReaderBlockTest, AKeyTextThatIsNotHexadecimalStopsTheWriteBeforeAnythingI
             FreshReader();
             TQRReader record;
             record.*field = text;
-            EXPECT_THROW(op(session, &record, false), EConvertError);
+            EXPECT_THROW(op(blocks, &record, false), EConvertError);
             EXPECT_TRUE(reader().frames.empty());
         }
     }
@@ -327,14 +327,14 @@ TEST_F(ReaderBlockTest, AKeyTextThatIsNotHexadecimalStopsTheWriteBeforeAnythingI
 TEST_F(ReaderBlockTest, WriteProductKeyChangesOnlyTheKeyBytes) {
     const Bytes device = {1, 5, 2, 0xF7, 3, 'Q', 'U', 'A', 'R', 'N', 0, 4, 1};
     SetBlock(131, device);
-    EXPECT_TRUE(Reported(session.WriteProductKey("ABCDEFG")));
+    EXPECT_TRUE(Reported(blocks.WriteProductKey("ABCDEFG")));
     ASSERT_EQ(Written().size(), 1u);
     EXPECT_EQ(Written()[0].second,
               Changed(device, {{3, 0x07}, {5, 'A'}, {6, 'B'}, {7, 'C'}, {8, 'D'}, {9, 'E'}, {10, 'F'}}));
 
     // The failing step says what went wrong.
     reader().faults[{131, ReadDir}] = {{}, 14};
-    EXPECT_FALSE(Reported(session.WriteProductKey("QUARN")));
+    EXPECT_FALSE(Reported(blocks.WriteProductKey("QUARN")));
     ExpectErrorBox("Чтение параметров устройства, неверная длина ответа: 14");
     EXPECT_EQ(Written().size(), 1u);
 }
@@ -386,13 +386,13 @@ TEST_F(ReaderBlockTest, ReadThenWriteUnchangedGivesTheReaderItsOwnBytes) {
             const Bytes block = RandomBlock(random, code);
             SetBlock(code, block);
             TQRReader record;
-            ASSERT_TRUE(read(session, &record, false));
+            ASSERT_TRUE(read(blocks, &record, false));
             if (code == 128) {
                 EXPECT_TRUE(hex12.match(record.FMFCardSecretKey).hasMatch());
                 EXPECT_TRUE(hex32.match(record.FCPUUserKey).hasMatch());
                 EXPECT_TRUE(hex4.match(record.FCPUCardDFID).hasMatch());
             }
-            ASSERT_TRUE(write(session, &record, false));
+            ASSERT_TRUE(write(blocks, &record, false));
             ASSERT_EQ(Written().size(), 1u);
             EXPECT_EQ(Written()[0].first, code);
             EXPECT_EQ(Written()[0].second, ExpectedBack(code, block));
@@ -404,7 +404,7 @@ TEST_F(ReaderBlockTest, ReadThenWriteUnchangedGivesTheReaderItsOwnBytes) {
 TEST_F(ReaderBlockTest, TheVirtualReadersBlocksReadBackWhatWasWritten) {
     TQRReader written;
     for (const Operation& read : {ReadDevice, ReadConnection, ReadQR, ReadCard})
-        ASSERT_TRUE(read(session, &written, false));
+        ASSERT_TRUE(read(blocks, &written, false));
     written.FProductKey = "KAVRO";
     written.FRSAddress = 17;
     written.FBaud = 3;
@@ -420,11 +420,11 @@ TEST_F(ReaderBlockTest, TheVirtualReadersBlocksReadBackWhatWasWritten) {
     written.FReadIDCard = 1;
     written.FContentOrder = 1;
     written.FEightByteCardLength = 8;
-    ASSERT_TRUE(Reported(session.WriteAllParams(&written), false));
+    ASSERT_TRUE(Reported(blocks.WriteAllParams(&written), false));
 
     TQRReader back;
     for (const Operation& read : {ReadDevice, ReadConnection, ReadQR, ReadCard})
-        ASSERT_TRUE(read(session, &back, false));
+        ASSERT_TRUE(read(blocks, &back, false));
     EXPECT_TRUE(back.Compare(&written));
     EXPECT_EQ(back.FRSAddress, 17);
     EXPECT_EQ(back.FQROperatingMode, 4);

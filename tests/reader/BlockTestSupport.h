@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/Dialogs.h"
+#include "reader/BlockOperations.h"
 #include "reader/ReaderSession.h"
 #include "support/TestEnvironment.h"
 
@@ -35,11 +36,13 @@ inline Bytes Pattern(std::size_t count, int first = 3, int step = 5) {
     return b;
 }
 
-// A session with an open link to a fresh virtual reader, with scripted dialogs.
+// A session with an open link and the block operations over it to a fresh virtual reader, with scripted
+// dialogs.
 class ReaderBlockTest : public TestEnvironment {
 protected:
     std::unique_ptr<ReaderLink> link = inProcessLink();
     ReaderSession session{*link};
+    BlockOperations blocks{session};
 
     void SetUp() override {
         TestEnvironment::SetUp();

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(CombinedWritesTest, WriteAllParamsWritesTheFourBlocksInOrder) {
     TQRReader record = SimpleRecord();
-    EXPECT_TRUE(Reported(session.WriteAllParams(&record), false));
+    EXPECT_TRUE(Reported(blocks.WriteAllParams(&record), false));
     EXPECT_EQ(WrittenCodes(), (std::vector<int>{131, 129, 130, 128}));
     EXPECT_EQ(
         Written()[0].second,
@@ -72,7 +72,7 @@ TEST_F(CombinedWritesTest, WriteAllParamsStopsAtTheFirstFailingBlock) {
         dialogs.clearRecords();
         reader().faults[{130, ReadDir}] = {-3, {}};
         TQRReader record = SimpleRecord();
-        EXPECT_FALSE(Reported(session.WriteAllParams(&record), silent));
+        EXPECT_FALSE(Reported(blocks.WriteAllParams(&record), silent));
         EXPECT_EQ(WrittenCodes(), (std::vector<int>{131, 129}));
         for (const sim::Frame& f : reader().frames)
             EXPECT_NE(f.code, 128);
@@ -83,7 +83,7 @@ TEST_F(CombinedWritesTest, WriteAllParamsStopsAtTheFirstFailingBlock) {
 
 TEST_F(CombinedWritesTest, WriteSimpleConfigParamsPatchesOnlyTheSimplePagesBytes) {
     TQRReader record = SimpleRecord();
-    EXPECT_TRUE(Reported(session.WriteSimpleConfigParams(&record), false));
+    EXPECT_TRUE(Reported(blocks.WriteSimpleConfigParams(&record), false));
     EXPECT_EQ(WrittenCodes(), (std::vector<int>{129, 128, 131}));
     // Parity stays the reader's: the simple page neither shows nor asks for it.
     EXPECT_EQ(Written()[0].second, Changed(Connection, {{0, 44}, {1, 20}, {2, 30}, {3, 1}}));
@@ -97,7 +97,7 @@ TEST_F(CombinedWritesTest, WriteSimpleConfigParamsSendsATwelveByteDeviceBlockBac
     const Bytes device12(Device.begin(), Device.end() - 1);
     SetBlock(131, device12);
     TQRReader record = SimpleRecord();
-    EXPECT_TRUE(Reported(session.WriteSimpleConfigParams(&record), true));
+    EXPECT_TRUE(Reported(blocks.WriteSimpleConfigParams(&record), true));
     ASSERT_EQ(Written().size(), 3u);
     EXPECT_EQ(Written()[2].second, device12);
 }
@@ -166,7 +166,7 @@ TEST_F(CombinedWritesTest, WriteSimpleConfigParamsStopsAtTheFailingStep) {
             dialogs.clearRecords();
             reader().faults[{c.code, c.direction}] = {c.status, c.length};
             TQRReader record = SimpleRecord();
-            EXPECT_FALSE(Reported(session.WriteSimpleConfigParams(&record), silent));
+            EXPECT_FALSE(Reported(blocks.WriteSimpleConfigParams(&record), silent));
             EXPECT_EQ(WrittenCodes(), c.written);
             // A step after the failing one does not even read its block.
             if (c.code != 131) {

@@ -54,6 +54,8 @@ TEST_F(LinkBinding, BindsAllTenFunctionsOfTheBuiltLibrary) {
     ASSERT_FALSE(path.isEmpty()) << "the test main sets KAVROQR_TEST_QRLIB";
     const auto link = ReaderLink::load(path);
     EXPECT_TRUE(link->missing().isEmpty()) << link->missing().join(", ").toStdString();
+    EXPECT_TRUE(link->isVirtual()) << "the virtual reader is known by its own export";
+    EXPECT_TRUE(link->libraryFailure().isEmpty());
 
     ReaderSession session(*link);
     session.OpenReaderLink();
@@ -83,6 +85,11 @@ TEST_F(LinkBinding, MissingLibraryFailsEveryCallAndIsLogged) {
     const QString path = programPath("NoSuchQrlib.so");
     const auto link = ReaderLink::load(path);
     EXPECT_EQ(link->missing(), QStringList{"NoSuchQrlib.so"});
+    EXPECT_FALSE(link->isVirtual());
+    EXPECT_EQ(link->libraryFailure(),
+              "Не найдена библиотека связи со считывателем:\r" + path +
+                  "\rПоложите библиотеку производителя считывателя в папку программы или укажите её в "
+                  "переменной окружения KAVROQR_LINK_LIBRARY.");
     for (const LinkCall& c : statusCalls())
         EXPECT_NE(c.call(*link), 0) << c.name;
 
@@ -101,6 +108,8 @@ TEST_F(LinkBinding, MissingFunctionsFailAndAreLogged) {
     const QStringList absent = {"USBHidInitCommunicate", "GetBootladerVersion", "EarseFlashApp", "WriteFlash",
                                 "GetSumCheck",           "CheckBootloader",     "SwitchApp"};
     EXPECT_EQ(link->missing(), absent);
+    EXPECT_FALSE(link->isVirtual()) << "a library without the virtual reader's export is a real one";
+    EXPECT_TRUE(link->libraryFailure().isEmpty());
     const QByteArray log = dailyLog();
     for (const QString& name : absent)
         EXPECT_TRUE(log.contains(name.toLatin1())) << name.toStdString();
@@ -121,8 +130,18 @@ TEST_F(LinkBinding, MissingFunctionsFailAndAreLogged) {
 
 TEST_F(LinkBinding, LibraryPathComesFromTheEnvironmentOrTheProgramFolder) {
     qunsetenv("KAVROQR_LINK_LIBRARY");
-    EXPECT_EQ(ReaderLink::defaultLibraryPath(), programPath("Qrlib"));
+    EXPECT_EQ(ReaderLink::defaultLibraryPath(), programPath("libQrlib.so"));
     qputenv("KAVROQR_LINK_LIBRARY", "/opt/reader/libQrlib.so");
     EXPECT_EQ(ReaderLink::defaultLibraryPath(), "/opt/reader/libQrlib.so");
     qunsetenv("KAVROQR_LINK_LIBRARY");
+}
+
+// A file that is there but no library: the user learns which file and why it did not load.
+TEST_F(LinkBinding, AFileThatIsNoLibraryIsNamedWithTheReason) {
+    const QString path = writeFile("libQrlib.so", "not a library");
+    const auto link = ReaderLink::load(path);
+    EXPECT_TRUE(link->libraryFailure().startsWith("Не удалось загрузить библиотеку связи со считывателем:\r" +
+                                                  path + "\r"))
+        << link->libraryFailure().toStdString();
+    EXPECT_FALSE(link->isVirtual());
 }

@@ -2,13 +2,16 @@
 #include "FirmwareImage.h"
 #include "ReaderModel.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace std::chrono_literals;
 using sim::BootStep;
+using sim::LinkCall;
 using sim::Mode;
 using sim::VirtualReader;
 namespace Status = sim::Status;
@@ -541,16 +544,19 @@ TEST_P(FaultList, ParsesWhatItCanAndNamesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, FaultList,
-    ::testing::Values(FaultCase{"Empty", "", true, {}}, FaultCase{"OnlySeparators", " , ;", true, {}},
-                      FaultCase{"TransfersAndSteps", "131r=-13, 129W=5;130r:len=300,erase=-13", true, {}},
-                      FaultCase{"WordsAndFunctionNames", "nolink,NoUnplug,SwitchApp=2", true, {}},
-                      FaultCase{
-                          "BadTransfers", "256r=1,131x=1,131r=abc", false, {"256r=1", "131x=1", "131r=abc"}},
-                      FaultCase{"BadSteps",
-                                "flash=1,write=99999999999,131r:size=3",
-                                false,
-                                {"flash=1", "write=99999999999", "131r:size=3"}},
-                      FaultCase{"OneBadAmongGood", "erase=-13,bogus", false, {"bogus"}}),
+    ::testing::Values(
+        FaultCase{"Empty", "", true, {}}, FaultCase{"OnlySeparators", " , ;", true, {}},
+        FaultCase{"TransfersAndSteps", "131r=-13, 129W=5;130r:len=300,erase=-13", true, {}},
+        FaultCase{"WordsAndFunctionNames", "nolink,NoUnplug,SwitchApp=2", true, {}},
+        FaultCase{"KeptBytes", "131w:keep=12,131W:KEEP=0", true, {}},
+        FaultCase{
+            "KeptBytesOnlyOnWrite", "131r:keep=12,131w:keep=-1", false, {"131r:keep=12", "131w:keep=-1"}},
+        FaultCase{"BadTransfers", "256r=1,131x=1,131r=abc", false, {"256r=1", "131x=1", "131r=abc"}},
+        FaultCase{"BadSteps",
+                  "flash=1,write=99999999999,131r:size=3",
+                  false,
+                  {"flash=1", "write=99999999999", "131r:size=3"}},
+        FaultCase{"OneBadAmongGood", "erase=-13,bogus", false, {"bogus"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VirtualReader, FaultsTakeEffect) {
@@ -572,6 +578,23 @@ TEST(VirtualReader, FaultsTakeEffect) {
     EXPECT_NE(reader.DeviceInitCommunicate(100, 0), 0);
 }
 
+// The write is acknowledged and every other byte taken; the kept byte reads back as it was.
+TEST(VirtualReader, KeptByteIgnoresTheWrite) {
+    VirtualReader reader;
+    openLink(reader);
+    ASSERT_TRUE(reader.applyFaults("131w:keep=12"));
+    const QByteArray before = reader.blocks[131];
+    ASSERT_EQ(before.size(), 13);
+    QByteArray changed = before;
+    changed[0] = char(before[0] + 1);
+    changed[12] = char(before[12] ^ 1);
+
+    EXPECT_EQ(exchange(reader, 131, &changed).status, 0);
+    const QByteArray held = exchange(reader, 131).bytes;
+    EXPECT_EQ(held[0], changed[0]);
+    EXPECT_EQ(held[12], before[12]);
+}
+
 TEST(VirtualReader, ConfiguresItselfFromTheEnvironment) {
     QTemporaryDir dir;
     const QString state = dir.filePath("reader.json");
@@ -588,6 +611,7 @@ TEST(VirtualReader, ConfiguresItselfFromTheEnvironment) {
     environment.set("KAVROQR_SIM_FAULTS", "18r=-13,switch=-13");
     environment.set("KAVROQR_SIM_REPLUG_POLLS", "12");
     environment.set("KAVROQR_SIM_REPLUG_MS", "1500");
+    environment.set("KAVROQR_SIM_ROUND_TRIPS", "write=1ms");
 
     VirtualReader reader;
     reader.configureFromEnvironment();
@@ -598,6 +622,7 @@ TEST(VirtualReader, ConfiguresItselfFromTheEnvironment) {
     EXPECT_EQ(reader.bootFaults[BootStep::Switch], -13);
     EXPECT_EQ(reader.replugPolls, 12);
     EXPECT_EQ(reader.replugMs, 1500);
+    EXPECT_EQ(reader.roundTrips[std::size_t(LinkCall::WriteFlash)], 1ms);
 
     environment.set("KAVROQR_SIM_STATE", dir.filePath("none.json").toLocal8Bit());
     environment.set("KAVROQR_SIM_REPLUG_POLLS", "-4");
@@ -672,6 +697,71 @@ TEST(VirtualReaderLine, ALineThatDoesNotParseChangesNothing) {
         ASSERT_EQ(reader.DeviceInitCommunicate(100, 0), 0);
         reader.DeviceExitCommunicate();
     }
+}
+
+struct RoundTripCase {
+    const char* name;
+    const char* list;
+    std::chrono::microseconds writeFlash;
+    std::chrono::microseconds readerTransfer;
+    std::chrono::microseconds switchApp;
+    QStringList rejected;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RoundTripList : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripList, SetsTheNamedCallsAndNamesWhatItCannotRead) {
+    VirtualReader reader;
+    reader.setRoundTrip(LinkCall::SwitchApp, 7us);
+    QStringList rejected;
+    EXPECT_EQ(reader.applyRoundTrips(GetParam().list, &rejected), GetParam().rejected.isEmpty());
+    EXPECT_EQ(rejected, GetParam().rejected);
+    EXPECT_EQ(reader.roundTrips[std::size_t(LinkCall::WriteFlash)], GetParam().writeFlash);
+    EXPECT_EQ(reader.roundTrips[std::size_t(LinkCall::ReaderTransfer)], GetParam().readerTransfer);
+    EXPECT_EQ(reader.roundTrips[std::size_t(LinkCall::SwitchApp)], GetParam().switchApp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, RoundTripList,
+    ::testing::Values(RoundTripCase{"Empty", " ;, ", 0us, 0us, 7us, {}},
+                      RoundTripCase{
+                          "FunctionAndShortNames", "WriteFlash=1ms; transfer = 250us", 1ms, 250us, 7us, {}},
+                      RoundTripCase{"BareNumberIsMicroseconds", "writeflash=40", 40us, 0us, 7us, {}},
+                      RoundTripCase{"AllThenOne", "all=100,switch=0", 100us, 100us, 0us, {}},
+                      RoundTripCase{"Unreadable",
+                                    "write,flash=1,write=-1,write=2s,write=61000ms,transfer=3",
+                                    0us,
+                                    3us,
+                                    7us,
+                                    {"write", "flash=1", "write=-1", "write=2s", "write=61000ms"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A call with a round-trip time answers as it would at once, only later, whatever its result;
+// the other calls keep theirs, and a fresh reader answers at once again.
+TEST(VirtualReader, RoundTripsHoldOnlyTheirOwnCalls) {
+    VirtualReader reader;
+    reader.setRoundTrip(LinkCall::WriteFlash, 30ms);
+    reader.setRoundTrip(LinkCall::ReaderTransfer, 20ms);
+    openLink(reader);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(exchange(reader, 131).bytes, reader.blocks[131]);
+    EXPECT_GE(clock.nsecsElapsed(), 20'000'000);
+
+    std::array<std::uint8_t, 48> chunk{};
+    clock.restart();
+    EXPECT_EQ(reader.WriteFlash(0, 0, chunk.data(), 48), Status::NotInBootloader);
+    EXPECT_GE(clock.nsecsElapsed(), 30'000'000) << "a refused chunk takes the round trip too";
+    ASSERT_EQ(reader.bootCalls.size(), 1u);
+    EXPECT_EQ(reader.bootCalls.back().result, Status::NotInBootloader);
+
+    reader.reset();
+    EXPECT_EQ(reader.roundTrips, (std::array<std::chrono::microseconds, sim::LinkCallCount>{}));
 }
 
 // The image the build puts into the program folder flashes the default reader to a newer name.

@@ -32,6 +32,7 @@ constexpr int Of(FailureKind kind) {
         return Busy;
     case FailureKind::Reader:
     case FailureKind::Cancelled:
+    case FailureKind::Verification:
         return OperationFailed;
     }
     return Unexpected;

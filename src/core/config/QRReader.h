@@ -73,7 +73,6 @@ public:
     // Stores the name and derives the model fields from it.
     void SetFirmwareVersion(const QString& value);
     const QString& ModelName() const { return FModelName; }
-    std::uint8_t FormatCard() const { return FReaderModel; }
     std::uint8_t BodyType() const { return FBodyType; }
     std::uint8_t HIDKeyboard() const { return FHIDKeyboard; }
     // "default_KavroQRE.dat", "default_KavroQRM.dat" or empty, by card family.

@@ -2,11 +2,63 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QLibrary>
 #include <QtEndian>
 #include <zip.h>
 #include <zlib.h>
 
 namespace {
+
+// libzip, loaded when an archive is first read: most runs read none, and the libraries it brings
+// along (a cryptography library among them) would otherwise be loaded at every start.
+struct LibZip {
+    decltype(&zip_error_init) error_init = nullptr;
+    decltype(&zip_error_init_with_code) error_init_with_code = nullptr;
+    decltype(&zip_error_fini) error_fini = nullptr;
+    decltype(&zip_error_strerror) error_strerror = nullptr;
+    decltype(&zip_source_buffer_create) source_buffer_create = nullptr;
+    decltype(&zip_source_free) source_free = nullptr;
+    decltype(&zip_open_from_source) open_from_source = nullptr;
+    decltype(&zip_discard) discard = nullptr;
+    decltype(&zip_get_num_entries) get_num_entries = nullptr;
+    decltype(&zip_stat_index) stat_index = nullptr;
+    decltype(&zip_get_error) get_error = nullptr;
+    decltype(&zip_fopen_index) fopen_index = nullptr;
+    decltype(&zip_fread) fread = nullptr;
+    decltype(&zip_file_get_error) file_get_error = nullptr;
+    decltype(&zip_fclose) fclose = nullptr;
+    QString failure; // why the library could not be used; empty when it can
+};
+
+template <typename Function> bool bind(QLibrary& library, Function& function, const char* name) {
+    function = reinterpret_cast<Function>(library.resolve(name));
+    return function != nullptr;
+}
+
+const LibZip& libzip() {
+    static const LibZip functions = [] {
+        LibZip f;
+        QLibrary library(QStringLiteral(KAVROQR_LIBZIP));
+        if (!library.load() || !bind(library, f.error_init, "zip_error_init") ||
+            !bind(library, f.error_init_with_code, "zip_error_init_with_code") ||
+            !bind(library, f.error_fini, "zip_error_fini") ||
+            !bind(library, f.error_strerror, "zip_error_strerror") ||
+            !bind(library, f.source_buffer_create, "zip_source_buffer_create") ||
+            !bind(library, f.source_free, "zip_source_free") ||
+            !bind(library, f.open_from_source, "zip_open_from_source") ||
+            !bind(library, f.discard, "zip_discard") ||
+            !bind(library, f.get_num_entries, "zip_get_num_entries") ||
+            !bind(library, f.stat_index, "zip_stat_index") || !bind(library, f.get_error, "zip_get_error") ||
+            !bind(library, f.fopen_index, "zip_fopen_index") || !bind(library, f.fread, "zip_fread") ||
+            !bind(library, f.file_get_error, "zip_file_get_error") || !bind(library, f.fclose, "zip_fclose"))
+            f.failure =
+                QStringLiteral("библиотека чтения архивов недоступна (%1)").arg(library.errorString());
+        return f;
+    }();
+    if (!functions.failure.isEmpty())
+        throw EZipException(functions.failure);
+    return functions;
+}
 
 // Deflate cannot make data much larger, so stored data beyond this cannot hold an entry we accept.
 constexpr std::uint64_t MaxStoredSize = 2 * TZipFile::MaxEntrySize;
@@ -19,14 +71,14 @@ EZipException badHeader() {
 }
 
 QString libzipMessage(zip_error_t* error) {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    return QString::fromLocal8Bit(libzip().error_strerror(error));
 }
 
 EZipException libzipError(int code) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
+    libzip().error_init_with_code(&error, code);
     const QString message = libzipMessage(&error);
-    zip_error_fini(&error);
+    libzip().error_fini(&error);
     return EZipException(message);
 }
 
@@ -132,25 +184,26 @@ void TZipFile::OpenBytes(const QByteArray& Data) {
     Close();
     data_ = Data;
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(data_.constData(), zip_uint64_t(data_.size()), 0, &error);
+    libzip().error_init(&error);
+    zip_source_t* source =
+        libzip().source_buffer_create(data_.constData(), zip_uint64_t(data_.size()), 0, &error);
     if (source) {
-        archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+        archive_ = libzip().open_from_source(source, ZIP_RDONLY, &error);
         if (!archive_)
-            zip_source_free(source);
+            libzip().source_free(source);
     }
     if (!archive_) {
         const QString message = libzipMessage(&error);
-        zip_error_fini(&error);
+        libzip().error_fini(&error);
         data_.clear();
         throw EZipException(message);
     }
-    zip_error_fini(&error);
+    libzip().error_fini(&error);
 }
 
 void TZipFile::Close() {
     if (archive_)
-        zip_discard(archive_);
+        libzip().discard(archive_);
     archive_ = nullptr;
     data_.clear();
 }
@@ -158,11 +211,11 @@ void TZipFile::Close() {
 QByteArray TZipFile::Read(int Index) {
     if (!archive_)
         throw EZipException(QStringLiteral("архив не открыт"));
-    if (Index < 0 || Index >= zip_get_num_entries(archive_, 0))
+    if (Index < 0 || Index >= libzip().get_num_entries(archive_, 0))
         throw EZipException(QStringLiteral("в архиве нет записи с номером %1").arg(Index));
     zip_stat_t st;
-    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(Index), 0, &st) != 0)
-        throw EZipException(libzipMessage(zip_get_error(archive_)));
+    if (libzip().stat_index(archive_, static_cast<zip_uint64_t>(Index), 0, &st) != 0)
+        throw EZipException(libzipMessage(libzip().get_error(archive_)));
     if (st.comp_size > MaxStoredSize)
         throw tooLarge();
 
@@ -198,7 +251,7 @@ std::unique_ptr<QIODevice> TZipFile::CreateDecompressStream(QIODevice&, const TZ
 // libzip does not hand out the local header, whose CRC-32 and sizes encrypted entries are
 // checked against; so it is read here, found through the central directory.
 TZipHeader TZipFile::localHeader(int index) const {
-    const qsizetype end = endRecord(data_, zip_get_num_entries(archive_, 0));
+    const qsizetype end = endRecord(data_, libzip().get_num_entries(archive_, 0));
     if (end < 0)
         throw badHeader();
     qint64 central = field<quint32>(data_, end + 16);
@@ -220,22 +273,22 @@ TZipHeader TZipFile::localHeader(int index) const {
 
 // The entry's data exactly as stored: with ZIP_FL_ENCRYPTED libzip neither decrypts nor inflates.
 QByteArray TZipFile::storedData(int index, std::uint64_t size) {
-    zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENCRYPTED);
+    zip_file_t* file = libzip().fopen_index(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENCRYPTED);
     if (!file)
-        throw EZipException(libzipMessage(zip_get_error(archive_)));
+        throw EZipException(libzipMessage(libzip().get_error(archive_)));
     QByteArray data(static_cast<qsizetype>(size), '\0');
     qint64 done = 0;
     while (done < data.size()) {
         const zip_int64_t n =
-            zip_fread(file, data.data() + done, static_cast<zip_uint64_t>(data.size() - done));
+            libzip().fread(file, data.data() + done, static_cast<zip_uint64_t>(data.size() - done));
         if (n <= 0) {
-            const QString message = n < 0 ? libzipMessage(zip_file_get_error(file))
+            const QString message = n < 0 ? libzipMessage(libzip().file_get_error(file))
                                           : QStringLiteral("неожиданный конец записи архива");
-            zip_fclose(file);
+            libzip().fclose(file);
             throw EZipException(message);
         }
         done += n;
     }
-    zip_fclose(file);
+    libzip().fclose(file);
     return data;
 }

@@ -3,6 +3,8 @@
 #include "base/AppError.h"
 #include "base/AppPaths.h"
 #include "base/ScopeExit.h"
+#include "context/WriteVerification.h"
+#include "context/WrittenBlocks.h"
 #include "dialogs/Dialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "log/DailyLog.h"
@@ -49,7 +51,7 @@ ReaderContext::Operation::~Operation() {
 }
 
 ReaderContext::ReaderContext(std::unique_ptr<ReaderLink> link)
-    : link_(std::move(link)), session_(*link_), defConfDir_(AppPaths::confDir()) {}
+    : link_(std::move(link)), session_(*link_), blocks_(session_) {}
 
 ReaderContext::~ReaderContext() {
     session_.CloseReaderLink();
@@ -87,6 +89,21 @@ Outcome ReaderContext::admit(QString& version) {
     return Outcome::Success();
 }
 
+bool ReaderContext::VirtualReader() const {
+    return link_->isVirtual();
+}
+
+QString ReaderContext::LinkLibraryFailure() const {
+    return link_->libraryFailure();
+}
+
+bool ReaderContext::SetDeveloperMode(TModeView mode) {
+    if (mode == modeDeveloper && mode_ != modeDeveloper && !DeveloperModeAllowed())
+        return false;
+    mode_ = mode;
+    return true;
+}
+
 Outcome ReaderContext::Connect() {
     Operation operation = BeginOperation();
     if (!operation)
@@ -95,6 +112,9 @@ Outcome ReaderContext::Connect() {
     // Whatever goes wrong from here on, even an error raised, ends disconnected.
     ScopeExit disconnect([this] { Disconnect(); });
 
+    // Without a library no reader can answer: say that rather than "check the cable".
+    if (!link_->libraryFailure().isEmpty())
+        return Outcome::Error(FailureKind::NoReader, link_->libraryFailure());
     session_.OpenReaderLink();
     if (!session_.Connected())
         return LinkNotOpened(*link_);
@@ -104,7 +124,6 @@ Outcome ReaderContext::Connect() {
 
     auto record = std::make_unique<TQRReader>();
     record->SetFirmwareVersion(version);
-    defConfDir_ = AppPaths::confDir();
     if (!readInto(BlockGroup::All, *record))
         return Outcome::Error(FailureKind::Reader,
                               QStringLiteral("Во время чтения параметров конфигурации считывателя произошла "
@@ -117,12 +136,15 @@ Outcome ReaderContext::Connect() {
 void ReaderContext::Disconnect() {
     session_.CloseReaderLink();
     record_.reset();
-    defConfDir_ = AppPaths::confDir();
+}
+
+QString ReaderContext::DefConfDir() {
+    return AppPaths::confDir();
 }
 
 Outcome ReaderContext::readInto(BlockGroup group, TQRReader& record) {
-    using Read = Outcome (ReaderSession::*)(TQRReader*);
-    using S = ReaderSession;
+    using Read = Outcome (BlockOperations::*)(TQRReader*);
+    using S = BlockOperations;
     static const std::map<BlockGroup, std::vector<Read>> Reads = {
         // The order of a connect.
         {BlockGroup::All,
@@ -134,7 +156,7 @@ Outcome ReaderContext::readInto(BlockGroup group, TQRReader& record) {
         {BlockGroup::Card, {&S::ReadCardParams}},
     };
     for (Read read : Reads.at(group))
-        if (Outcome step = (session_.*read)(&record); !step)
+        if (Outcome step = (blocks_.*read)(&record); !step)
             return step;
     return Outcome::Success();
 }
@@ -148,19 +170,46 @@ Outcome ReaderContext::Read(BlockGroup group) {
     return readInto(group, *record_);
 }
 
-Outcome ReaderContext::Write(BlockGroup group, const TQRReader& values) {
+Outcome ReaderContext::Write(BlockGroup group, const TQRReader& values, WrittenBlocks* blocks) {
     Operation operation = BeginOperation();
     if (!operation)
         return Refused();
-    using Write = Outcome (ReaderSession::*)(TQRReader*, TQRReader*);
-    using S = ReaderSession;
+    using B = BlockGroup;
+    // The blocks each write sends, in the order it sends them.
+    static const std::map<BlockGroup, std::vector<BlockGroup>> Sends = {
+        {B::Simple, {B::Wiegand, B::Card, B::Device}},
+        {B::Device, {B::Device}},
+        {B::Wiegand, {B::Wiegand}},
+        {B::QR, {B::QR}},
+        {B::Card, {B::Card}},
+        {B::All, {B::Device, B::Wiegand, B::QR, B::Card}},
+    };
+    using Write = Outcome (BlockOperations::*)(TQRReader*, TQRReader*);
+    using S = BlockOperations;
     static const std::map<BlockGroup, Write> Writes = {
         {BlockGroup::Simple, &S::WriteSimpleConfigParams}, {BlockGroup::Device, &S::WriteDeviceParams},
         {BlockGroup::Wiegand, &S::WriteConnectionParams},  {BlockGroup::QR, &S::WriteQRParams},
         {BlockGroup::Card, &S::WriteCardParams},           {BlockGroup::All, &S::WriteAllParams},
     };
     TQRReader sent = values;
-    return (session_.*Writes.at(group))(&sent, record_.get());
+    session_.ForgetWrittenBlocks();
+    // Whatever ends the write, an error raised included, the blocks that went are told.
+    ScopeExit tell([&] {
+        if (blocks)
+            *blocks = WrittenBlocks::Of(Sends.at(group), session_.WrittenBlocks());
+    });
+    if (!verifyWrites_)
+        return (blocks_.*Writes.at(group))(&sent, record_.get());
+    // The values as sent, over what the reader was known to hold.
+    TQRReader written = record_ ? *record_ : values;
+    Outcome outcome = (blocks_.*Writes.at(group))(&sent, &written);
+    TQRReader held = written;
+    if (outcome)
+        outcome = VerifyWrite(group, written, held,
+                              [this, group](TQRReader& record) { return readInto(group, record); });
+    if (record_)
+        *record_ = held;
+    return outcome;
 }
 
 Outcome ReaderContext::ReadFirmwareName(QString& name) {
@@ -174,22 +223,30 @@ Outcome ReaderContext::ReadFirmwareName(QString& name) {
     return Outcome::Success();
 }
 
-Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, Outcome& makerMark) {
+bool ReaderContext::ReopenLink() {
+    session_.OpenReaderLink();
+    return session_.Connected();
+}
+
+ReaderPresence ReaderContext::Presence() {
+    session_.OpenReaderLink();
+    if (session_.Connected()) {
+        session_.CloseReaderLink();
+        return ReaderPresence::Application;
+    }
+    return link_->USBHidInitCommunicate() == 0 ? ReaderPresence::Bootloader : ReaderPresence::None;
+}
+
+Outcome ReaderContext::Flash(Operation operation, const QString& fileName, FirmwareUpdateHost& host,
+                             Outcome& makerMark) {
     makerMark = Outcome::Success();
-    Operation operation = BeginOperation();
-    if (!operation)
+    if (operation.owner_ != this)
         return Refused();
+    if (!link_->libraryFailure().isEmpty())
+        return Outcome::Error(FailureKind::NoReader, link_->libraryFailure());
     try {
-        const FirmwareUpdateEnd end = FlashFirmware(*link_, fileName, host);
-        if (end == FirmwareUpdateEnd::Cancelled)
-            return {FailureKind::Cancelled,
-                    QStringLiteral("Обновление прошивки отменено, прошивка считывателя не изменялась."),
-                    QStringLiteral("Информация"), MsgStyle::Information};
-        if (end == FirmwareUpdateEnd::Failed)
-            return Outcome::Error(
-                FailureKind::Reader,
-                QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка!\r"
-                               "Проверьте подключение и повторите попытку."));
+        if (Outcome flashed = RunFirmwareUpdate(*link_, fileName, host); !flashed)
+            return flashed;
     } catch (const ELogFileError& e) {
         // The image was fine; the update stopped at a line its log could not keep.
         return Outcome::Error(
@@ -208,6 +265,6 @@ Outcome ReaderContext::Flash(const QString& fileName, FirmwareUpdateHost& host, 
                 QStringLiteral("!"));
     }
     host.sleep(AfterUpdatePause);
-    makerMark = session_.WriteProductKey(MakerMark);
+    makerMark = blocks_.WriteProductKey(MakerMark);
     return Outcome::Success();
 }

@@ -3,8 +3,6 @@
 #include "dialogs/ScriptedDialogs.h"
 #include "log/DailyLog.h"
 
-#include <exception>
-
 namespace {
 Dialogs* installed = nullptr;
 
@@ -14,21 +12,11 @@ bool isFailureBox(int style) {
     const int icon = style & 0xF0;
     return (style & 0xF) != MsgStyle::YesNo && (icon == MsgStyle::Error || icon == MsgStyle::Warning);
 }
-
-void logFailureBox(const QString& text, const QString& title) {
-    QString line = text;
-    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-    try {
-        WriteLogFileLine(u'[' + title + QStringLiteral("] ") + line);
-    } catch (const std::exception&) {
-        // The box matters more than its copy in the log.
-    }
-}
 } // namespace
 
 int Dialogs::message(const QString& text, const QString& title, int style, const QString& details) {
     if (isFailureBox(style))
-        logFailureBox(text, title);
+        WriteBoxLogLine(title, text);
     return showMessage(text, title, style, details);
 }
 

@@ -135,7 +135,7 @@ private:
         const qint64 size = image.size();
         qint64 offset = 0;
         // The offset from which the bar shows more than it does now: the bar's value is worked
-        // out only when it moves, not with a division per chunk (which cost as much as the copy).
+        // out only when it moves, which keeps a division out of the loop that runs per chunk.
         qint64 nextPercentageAt = 0;
         // One transfer buffer for every chunk, holding the chunk's bytes and zeros after them as
         // a fresh one would; the library reads only the chunk's length of it.
@@ -143,7 +143,7 @@ private:
         while (offset < size) {
             const auto chunk = std::uint8_t(std::min<qint64>(ChunkLength, size - offset));
             // A whole chunk is a copy of fixed length, which the compiler turns into a few moves
-            // instead of a loop over bytes (that loop alone took as long as the reader's calls).
+            // instead of a loop over its bytes.
             if (chunk == ChunkLength) {
                 std::memcpy(buffer.data(), image.constData() + offset, ChunkLength);
             } else {
@@ -231,13 +231,17 @@ QByteArray ReadFirmwareImage(const QString& fileName) {
     return image;
 }
 
-bool RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host) {
-    return FlashFirmware(link, fileName, host) == FirmwareUpdateEnd::Flashed;
-}
-
-FirmwareUpdateEnd FlashFirmware(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host) {
+Outcome RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host) {
     Procedure procedure(link, host);
     if (procedure.run(fileName))
-        return FirmwareUpdateEnd::Flashed;
-    return procedure.cancelled() ? FirmwareUpdateEnd::Cancelled : FirmwareUpdateEnd::Failed;
+        return Outcome::Success();
+    if (procedure.cancelled())
+        return {FailureKind::Cancelled,
+                QStringLiteral("Обновление прошивки отменено, прошивка считывателя не изменялась."),
+                QStringLiteral("Информация"),
+                MsgStyle::Information,
+                {}};
+    return Outcome::Error(FailureKind::Reader,
+                          QStringLiteral("В процессе обновления прошивки считывателя произошла ошибка!\r"
+                                         "Проверьте подключение и повторите попытку."));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Outcome.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -38,8 +40,6 @@ public:
     virtual bool waitCancelled(int /*millisecondsLeft*/) { return false; }
 };
 
-enum class FirmwareUpdateEnd { Flashed, Failed, Cancelled };
-
 // Whether the name ends in ".bin" (without regard to case).
 bool IsFirmwareImageName(const QString& fileName);
 // Why the file is not an image the bootloader takes (missing, another extension, empty, too
@@ -52,9 +52,8 @@ QString FirmwareImageRefusal(const QString& fileName);
 QByteArray ReadFirmwareImage(const QString& fileName);
 
 // Flashes the image file through the reader's bootloader: waits for the unplug and the replug,
-// erases, writes, stores the checksum and switches back to the application. True only when
-// every step succeeded. The image is read before the reader is touched, so a file that cannot
-// be read raises its error with the reader untouched.
-bool RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host);
-// The same, telling a failure from a wait the host called off.
-FirmwareUpdateEnd FlashFirmware(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host);
+// erases, writes, stores the checksum and switches back to the application. Success only when
+// every step succeeded; a wait the host called off is a cancellation (an information box: the
+// firmware was not touched), any other failure an error box. The image is read before the
+// reader is touched, so a file that cannot be read raises its error with the reader untouched.
+Outcome RunFirmwareUpdate(ReaderLink& link, const QString& fileName, FirmwareUpdateHost& host);

@@ -4,6 +4,8 @@
 #include "base/AppPaths.h"
 #include "base/Files.h"
 
+#include <exception>
+
 QByteArray EncodeLogText(const QString& text) {
 #ifdef Q_OS_WIN
     return AnsiCodePage::encode(text);
@@ -21,9 +23,9 @@ QString DecodeLogText(const QByteArray& bytes) {
 }
 
 namespace {
-// Fields of two digits each (of dates in the common era), put together by hand: the general date
-// formatter cost more than the rest of a log line's way into its file. The separators, if any,
-// go between the fields.
+// Fields of two digits each (of dates in the common era), put together by hand: every line of an
+// update carries a stamp, and the general date formatter would read its pattern anew for each.
+// The separators, if any, go between the fields.
 QString twoDigitFields(std::initializer_list<int> fields, QLatin1StringView separators = {}) {
     QString text;
     text.reserve(qsizetype(fields.size()) * 3);
@@ -68,5 +70,15 @@ bool AppendLogFileLine(const QString& line, const QDate& day) {
         return AppendLine(AppPaths::logDir() + DailyLogFileName(day), EncodeLogText(line));
     } catch (const EInOutError& e) {
         throw ELogFileError(e.message());
+    }
+}
+
+void WriteBoxLogLine(const QString& title, const QString& text) {
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    try {
+        WriteLogFileLine(u'[' + title + QStringLiteral("] ") + line);
+    } catch (const std::exception&) {
+        // Told already where the user looks.
     }
 }

@@ -25,5 +25,8 @@ QString DecodeLogText(const QByteArray& bytes);
 // opened or written raises ELogFileError.
 bool WriteLogFileLine(const QString& text);
 bool WriteLogFileLine(const QString& text, const QDateTime& when);
+// A box's line as the window logs it: "[Title] text", its line breaks made blanks. Never raises:
+// the box, or the message on a console, matters more than its copy in the log.
+void WriteBoxLogLine(const QString& title, const QString& text);
 // The same for a line already made by LogLine, into the file of the given day.
 bool AppendLogFileLine(const QString& line, const QDate& day);

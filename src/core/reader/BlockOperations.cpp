@@ -1,22 +1,24 @@
+#include "reader/BlockOperations.h"
+
 #include "reader/BlockTransfer.h"
 
 // An absent record does nothing: no frame is sent and nothing is reported.
 
-Outcome ReaderSession::ReadDeviceParams(TQRReader* record) {
+Outcome BlockOperations::ReadDeviceParams(TQRReader* record) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
-    return ReadBlock(*this, Blocks::Device, [record](auto block) { DeviceBlock::Decode(block, *record); });
+    return ReadBlock(session_, Blocks::Device, [record](auto block) { DeviceBlock::Decode(block, *record); });
 }
 
-Outcome ReaderSession::WriteDeviceParams(TQRReader* record, TQRReader* follow) {
+Outcome BlockOperations::WriteDeviceParams(TQRReader* record, TQRReader* follow) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
     return WriteBlock(
-        *this, Blocks::Device, [record](auto block) { DeviceBlock::Patch(*record, block); },
+        session_, Blocks::Device, [record](auto block) { DeviceBlock::Patch(*record, block); },
         FollowedBy(follow, DeviceBlock::Decode));
 }
 
-Outcome ReaderSession::WriteProductKey(const QString& text) {
+Outcome BlockOperations::WriteProductKey(const QString& text) {
     // Filled from the reader first, so that every other byte goes back as read.
     TQRReader scratch;
     if (Outcome read = ReadDeviceParams(&scratch); !read)
@@ -25,46 +27,77 @@ Outcome ReaderSession::WriteProductKey(const QString& text) {
     return WriteDeviceParams(&scratch);
 }
 
-Outcome ReaderSession::ReadConnectionParams(TQRReader* record) {
+Outcome BlockOperations::ReadConnectionParams(TQRReader* record) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
-    return ReadBlock(*this, Blocks::Connection,
+    return ReadBlock(session_, Blocks::Connection,
                      [record](auto block) { ConnectionBlock::Decode(block, *record); });
 }
 
-Outcome ReaderSession::WriteConnectionParams(TQRReader* record, TQRReader* follow) {
+Outcome BlockOperations::WriteConnectionParams(TQRReader* record, TQRReader* follow) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
     return WriteBlock(
-        *this, Blocks::Connection, [record](auto block) { ConnectionBlock::Patch(*record, block); },
+        session_, Blocks::Connection, [record](auto block) { ConnectionBlock::Patch(*record, block); },
         FollowedBy(follow, ConnectionBlock::Decode));
 }
 
-Outcome ReaderSession::ReadQRParams(TQRReader* record) {
+Outcome BlockOperations::ReadQRParams(TQRReader* record) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
-    return ReadBlock(*this, Blocks::QR, [record](auto block) { QRBlock::Decode(block, *record); });
+    return ReadBlock(session_, Blocks::QR, [record](auto block) { QRBlock::Decode(block, *record); });
 }
 
-Outcome ReaderSession::WriteQRParams(TQRReader* record, TQRReader* follow) {
+Outcome BlockOperations::WriteQRParams(TQRReader* record, TQRReader* follow) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
     return WriteBlock(
-        *this, Blocks::QR, [record](auto block) { QRBlock::Patch(*record, block); },
+        session_, Blocks::QR, [record](auto block) { QRBlock::Patch(*record, block); },
         FollowedBy(follow, QRBlock::Decode));
 }
 
-Outcome ReaderSession::ReadCardParams(TQRReader* record) {
+Outcome BlockOperations::ReadCardParams(TQRReader* record) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
-    return ReadBlock(*this, Blocks::Card, [record](auto block) { CardBlock::Decode(block, *record); });
+    return ReadBlock(session_, Blocks::Card, [record](auto block) { CardBlock::Decode(block, *record); });
 }
 
-Outcome ReaderSession::WriteCardParams(TQRReader* record, TQRReader* follow) {
+Outcome BlockOperations::WriteCardParams(TQRReader* record, TQRReader* follow) {
     if (!record)
         return Outcome::Quiet(FailureKind::Reader);
     CardBlock::CheckKeys(*record);
     return WriteBlock(
-        *this, Blocks::Card, [record](auto block) { CardBlock::Patch(*record, block); },
+        session_, Blocks::Card, [record](auto block) { CardBlock::Patch(*record, block); },
         FollowedBy(follow, CardBlock::Decode));
+}
+
+Outcome BlockOperations::WriteAllParams(TQRReader* record, TQRReader* follow) {
+    if (!record)
+        return Outcome::Quiet(FailureKind::Reader);
+    // A key text that is not hexadecimal abandons the whole write before any block is sent.
+    CardBlock::CheckKeys(*record);
+    for (auto write : {&BlockOperations::WriteDeviceParams, &BlockOperations::WriteConnectionParams,
+                       &BlockOperations::WriteQRParams, &BlockOperations::WriteCardParams})
+        if (Outcome step = (this->*write)(record, follow); !step)
+            return step;
+    return Outcome::Success();
+}
+
+Outcome BlockOperations::WriteSimpleConfigParams(TQRReader* record, TQRReader* follow) {
+    if (!record)
+        return Outcome::Quiet(FailureKind::Reader);
+    if (Outcome step = WriteBlock(
+            session_, Blocks::Connection,
+            [record](auto block) { ConnectionBlock::PatchSimple(*record, block); },
+            FollowedBy(follow, ConnectionBlock::Decode));
+        !step)
+        return step;
+    if (Outcome step = WriteBlock(
+            session_, Blocks::Card, [record](auto block) { CardBlock::PatchSimple(*record, block); },
+            FollowedBy(follow, CardBlock::Decode));
+        !step)
+        return step;
+    return WriteBlock(
+        session_, Blocks::Device, [record](auto block) { DeviceBlock::PatchSimple(*record, block); },
+        FollowedBy(follow, DeviceBlock::Decode));
 }

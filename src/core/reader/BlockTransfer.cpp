@@ -32,6 +32,7 @@ Outcome WriteBlock(ReaderSession& session, const BlockProfile& profile,
     const std::int32_t status = session.WriteExchange(profile.code, answer.buffer, length);
     if (status != 0)
         return Fail(profile.writeFailed, status);
+    session.NoteWrittenBlock(profile.code);
     if (sent)
         sent(std::span(payload).first(std::size_t(answer.length)));
     return Outcome::Success();

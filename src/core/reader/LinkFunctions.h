@@ -21,7 +21,13 @@ typedef int32_t(KAVROQR_LINKCALL* WriteFlashFn)(int32_t, int32_t offset, uint8_t
 typedef int32_t(KAVROQR_LINKCALL* GetSumCheckFn)(uint8_t* image, int32_t size, int32_t size2);
 typedef int32_t(KAVROQR_LINKCALL* CheckBootloaderFn)(int32_t, int32_t, int32_t size, int32_t checksum);
 typedef int32_t(KAVROQR_LINKCALL* SwitchAppFn)(int32_t);
+// Not one of the ten: only the virtual reader exports it, so that it never passes for a real one.
+typedef int32_t(KAVROQR_LINKCALL* VirtualReaderMarkFn)(void);
 }
+
+// The name of the virtual reader's own export and what it returns ("KQRV").
+#define KAVROQR_VIRTUAL_READER_MARK_NAME "KavroQRVirtualReaderMark"
+constexpr int32_t VirtualReaderMarkValue = 0x4B515256;
 
 struct LinkFunctions {
     DeviceInitCommunicateFn DeviceInitCommunicate = nullptr;
@@ -34,4 +40,5 @@ struct LinkFunctions {
     GetSumCheckFn GetSumCheck = nullptr;
     CheckBootloaderFn CheckBootloader = nullptr;
     SwitchAppFn SwitchApp = nullptr;
+    VirtualReaderMarkFn VirtualReaderMark = nullptr;
 };

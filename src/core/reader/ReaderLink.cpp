@@ -3,6 +3,7 @@
 #include "base/AppPaths.h"
 #include "log/DailyLog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <exception>
 
@@ -22,6 +23,8 @@ void logQuietly(const QString& line) {
 }
 } // namespace
 
+const QString ReaderLink::VirtualReaderText = QStringLiteral("виртуальный считыватель");
+
 ReaderLink::ReaderLink(const LinkFunctions& functions) : functions_(functions) {}
 
 ReaderLink::~ReaderLink() = default;
@@ -30,17 +33,34 @@ QString ReaderLink::defaultLibraryPath() {
     const QString fromEnvironment = qEnvironmentVariable("KAVROQR_LINK_LIBRARY");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return AppPaths::programDir() + "Qrlib";
+#ifdef Q_OS_WIN
+    return AppPaths::programDir() + "Qrlib.dll";
+#else
+    return AppPaths::programDir() + "libQrlib.so";
+#endif
+}
+
+bool ReaderLink::isVirtual() const {
+    return functions_.VirtualReaderMark && functions_.VirtualReaderMark() == VirtualReaderMarkValue;
 }
 
 std::unique_ptr<ReaderLink> ReaderLink::load(const QString& libraryPath) {
     auto library = std::make_unique<QLibrary>(libraryPath);
     LinkFunctions functions;
     QStringList missing;
+    QString failure;
     if (!library->load()) {
         missing << QFileInfo(libraryPath).fileName();
         logQuietly(QStringLiteral("Не удалось загрузить библиотеку связи \"%1\": %2")
                        .arg(libraryPath, library->errorString()));
+        const QString shown = QDir::toNativeSeparators(QFileInfo(libraryPath).absoluteFilePath());
+        failure = QFileInfo::exists(libraryPath)
+                      ? QStringLiteral("Не удалось загрузить библиотеку связи со считывателем:\r%1\r%2")
+                            .arg(shown, library->errorString())
+                      : QStringLiteral("Не найдена библиотека связи со считывателем:\r%1\rПоложите "
+                                       "библиотеку производителя считывателя в папку программы или "
+                                       "укажите её в переменной окружения KAVROQR_LINK_LIBRARY.")
+                            .arg(shown);
         library.reset();
     } else {
         bind(*library, "DeviceInitCommunicate", functions.DeviceInitCommunicate, missing);
@@ -53,11 +73,15 @@ std::unique_ptr<ReaderLink> ReaderLink::load(const QString& libraryPath) {
         bind(*library, "GetSumCheck", functions.GetSumCheck, missing);
         bind(*library, "CheckBootloader", functions.CheckBootloader, missing);
         bind(*library, "SwitchApp", functions.SwitchApp, missing);
+        functions.VirtualReaderMark =
+            reinterpret_cast<VirtualReaderMarkFn>(library->resolve(KAVROQR_VIRTUAL_READER_MARK_NAME));
         for (const QString& name : missing)
             logQuietly(QStringLiteral("В библиотеке связи \"%1\" нет функции %2").arg(libraryPath, name));
     }
     auto link = std::make_unique<ReaderLink>(functions);
     link->missing_ = missing;
+    link->libraryPath_ = libraryPath;
+    link->libraryFailure_ = failure;
     link->library_ = std::move(library);
     return link;
 }

@@ -7,8 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
-
-class TQRReader;
+#include <vector>
 
 // Command codes of the reader protocol.
 namespace CommandCode {
@@ -37,8 +36,8 @@ struct Answer {
     }
 };
 
-// The link to one reader and everything exchanged over it: the link flag, the request frames,
-// the identity queries and the four parameter blocks.
+// The link to one reader and the frames exchanged over it: the link flag, the request frames and
+// the identity queries. The parameter blocks travel through BlockOperations.
 class ReaderSession {
 public:
     // Largest payload a request frame carries.
@@ -46,7 +45,6 @@ public:
 
     explicit ReaderSession(ReaderLink& link) : link_(link) {}
 
-    ReaderLink& link() { return link_; }
     bool Connected() const { return connected_; }
 
     // Clears the flag, opens the link and sets the flag when the reader answers. Shows nothing.
@@ -67,23 +65,14 @@ public:
     // with nothing to say.
     Outcome QueryFirmwareVersion(QString& version);
 
-    // The parameter blocks. An absent record fails and sends nothing. A write given a follow
-    // record makes it take the values the reader holds after each block it accepted.
-    Outcome ReadDeviceParams(TQRReader* record);
-    Outcome WriteDeviceParams(TQRReader* record, TQRReader* follow = nullptr);
-    Outcome WriteProductKey(const QString& text);
-    Outcome ReadConnectionParams(TQRReader* record);
-    Outcome WriteConnectionParams(TQRReader* record, TQRReader* follow = nullptr);
-    Outcome ReadQRParams(TQRReader* record);
-    Outcome WriteQRParams(TQRReader* record, TQRReader* follow = nullptr);
-    Outcome ReadCardParams(TQRReader* record);
-    Outcome WriteCardParams(TQRReader* record, TQRReader* follow = nullptr);
-    // The whole record, block by block, stopping at the first failure.
-    Outcome WriteAllParams(TQRReader* record, TQRReader* follow = nullptr);
-    // The simple page's settings into the connection, card and device blocks.
-    Outcome WriteSimpleConfigParams(TQRReader* record, TQRReader* follow = nullptr);
+    // The command codes of the block writes the reader took since the last forget, in order, so
+    // that a combined write that stops part-way can tell what it left in the reader.
+    const std::vector<std::uint8_t>& WrittenBlocks() const { return written_; }
+    void ForgetWrittenBlocks() { written_.clear(); }
+    void NoteWrittenBlock(std::uint8_t code) { written_.push_back(code); }
 
 private:
     ReaderLink& link_;
     bool connected_ = false;
+    std::vector<std::uint8_t> written_;
 };

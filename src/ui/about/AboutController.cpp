@@ -6,7 +6,7 @@ TAboutController::TAboutController(ReaderContext& context, QWidget& window)
     : context_(context), window_(window) {}
 
 void TAboutController::CreateAboutWindow() {
-    values_ = AboutValues::OfProgram();
+    values_ = AboutValues::OfProgram(context_.VirtualReader());
 }
 
 TfrmAbout& TAboutController::window() {

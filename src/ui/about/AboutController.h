@@ -10,7 +10,6 @@ class ReaderContext;
 
 // The about window: created right after the main window, F1 shows it.
 class TAboutController : public QObject {
-    Q_OBJECT
 public:
     TAboutController(ReaderContext& context, QWidget& window);
 

@@ -1,6 +1,7 @@
 #include "about/AboutForm.h"
 
 #include "maintenance/VersionInfo.h"
+#include "reader/ReaderLink.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -22,9 +23,12 @@ const QStringList RowLabels = {
     QStringLiteral("Дата изменения: "),
     QStringLiteral("Имя компьютера: "),
     QStringLiteral("ОС: "),
-    QStringLiteral("Папка Windows: "),
 };
+const QString SystemFolderLabel = QStringLiteral("Папка Windows: ");
+const QString LinkLabel = QStringLiteral("Связь: ");
 const int FileVersionRow = 2;
+// Wider values wrap inside their cell rather than widen the window past a screen.
+constexpr int WidestValueColumn = 520;
 
 // The program's emblem: a reader's scan window with a QR code in it.
 class AboutLogo : public QWidget {
@@ -66,23 +70,32 @@ protected:
 };
 } // namespace
 
-AboutValues AboutValues::Read(const VersionInfo& info, const QString& programFile) {
-    return {{
-        info.CompanyName,
-        info.FileDescription,
-        info.FileVersion,
-        info.ProductName,
-        info.ProductVersion,
-        info.LegalCopyright,
-        ProgramFileDate(info, programFile).toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-        ComputerName(),
-        OperatingSystemDescription(),
-        SystemFolder(),
-    }};
+AboutValues AboutValues::Read(const VersionInfo& info, const QString& programFile, bool virtualReader) {
+    AboutValues values{RowLabels,
+                       {
+                           info.CompanyName,
+                           info.FileDescription,
+                           info.FileVersion,
+                           info.ProductName,
+                           info.ProductVersion,
+                           info.LegalCopyright,
+                           ProgramFileDate(info, programFile).toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                           ComputerName(),
+                           OperatingSystemDescription(),
+                       }};
+#ifdef Q_OS_WIN
+    values.labels << SystemFolderLabel;
+    values.rows << SystemFolder();
+#endif
+    if (virtualReader) {
+        values.labels << LinkLabel;
+        values.rows << ReaderLink::VirtualReaderText;
+    }
+    return values;
 }
 
-AboutValues AboutValues::OfProgram() {
-    return Read(VersionInfo::OfProgram(), QCoreApplication::applicationFilePath());
+AboutValues AboutValues::OfProgram(bool virtualReader) {
+    return Read(VersionInfo::OfProgram(), QCoreApplication::applicationFilePath(), virtualReader);
 }
 
 TfrmAbout::TfrmAbout(const AboutValues& values, QWidget* parent)
@@ -90,7 +103,9 @@ TfrmAbout::TfrmAbout(const AboutValues& values, QWidget* parent)
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("frmAbout");
     setWindowTitle(QStringLiteral("О программе..."));
+#ifdef Q_OS_WIN
     setFixedSize(555, 326);
+#endif
 
     auto* title = new QLabel(QStringLiteral("О программе"), this);
     title->setObjectName("lbTitle");
@@ -107,7 +122,7 @@ TfrmAbout::TfrmAbout(const AboutValues& values, QWidget* parent)
     sgInfo->verticalHeader()->hide();
     // The labels stay whole in the font in force.
     int labelWidth = 140;
-    for (const QString& label : RowLabels)
+    for (const QString& label : values.labels)
         labelWidth = std::max(labelWidth, sgInfo->fontMetrics().horizontalAdvance(label) + 12);
     sgInfo->setColumnWidth(0, labelWidth);
     sgInfo->setColumnWidth(1, 258);
@@ -123,7 +138,7 @@ TfrmAbout::TfrmAbout(const AboutValues& values, QWidget* parent)
     sgInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgInfo->setWordWrap(false);
-    sgInfo->setFixedHeight(10 * rowHeight + 2 * sgInfo->frameWidth());
+    sgInfo->setFixedHeight(int(values.labels.size()) * rowHeight + 2 * sgInfo->frameWidth());
 
     btnClose = new QPushButton(QStringLiteral("Закрыть"), this);
     btnClose->setObjectName("btnClose");
@@ -141,13 +156,16 @@ TfrmAbout::TfrmAbout(const AboutValues& values, QWidget* parent)
     layout->setRowStretch(2, 1);
 
     FormCreate(values);
+#ifndef Q_OS_WIN
+    fitToValues();
+#endif
 }
 
 void TfrmAbout::FormCreate(const AboutValues& values) {
-    sgInfo->setRowCount(int(RowLabels.size()));
+    sgInfo->setRowCount(int(values.labels.size()));
     FFileVersion = values.rows.value(FileVersionRow);
     for (int row = 0; row < sgInfo->rowCount(); ++row) {
-        const QStringList cells = {RowLabels[row], values.rows.value(row)};
+        const QStringList cells = {values.labels[row], values.rows.value(row)};
         for (int column = 0; column < 2; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -156,4 +174,23 @@ void TfrmAbout::FormCreate(const AboutValues& values) {
             sgInfo->setItem(row, column, item);
         }
     }
+}
+
+void TfrmAbout::fitToValues() {
+    int widest = 258;
+    for (int row = 0; row < sgInfo->rowCount(); ++row)
+        widest = std::max(widest, sgInfo->fontMetrics().horizontalAdvance(sgInfo->item(row, 1)->text()) + 12);
+    const int valueWidth = std::min(widest, WidestValueColumn);
+    sgInfo->horizontalHeader()->setStretchLastSection(false);
+    sgInfo->setColumnWidth(1, valueWidth);
+    if (widest > valueWidth) {
+        sgInfo->setWordWrap(true);
+        sgInfo->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        sgInfo->resizeRowsToContents();
+    }
+    int height = 2 * sgInfo->frameWidth();
+    for (int row = 0; row < sgInfo->rowCount(); ++row)
+        height += sgInfo->rowHeight(row);
+    sgInfo->setFixedSize(sgInfo->columnWidth(0) + valueWidth + 2 * sgInfo->frameWidth(), height);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -9,11 +9,14 @@ struct VersionInfo;
 // What the about window shows: the program file's version block and a few facts about the
 // computer, read once, when the window is created at start-up.
 struct AboutValues {
-    QStringList rows; // the values of the grid's ten rows, in its order; the file version is one
+    QStringList labels; // the grid's row labels, in its order
+    QStringList rows;   // the values of those rows; the file version is one
 
-    static AboutValues Read(const VersionInfo& info, const QString& programFile);
+    // The system folder's row only on Windows, where there is one; a row naming the virtual
+    // reader whenever the program talks to it.
+    static AboutValues Read(const VersionInfo& info, const QString& programFile, bool virtualReader = false);
     // Of the running program's own file and version block.
-    static AboutValues OfProgram();
+    static AboutValues OfProgram(bool virtualReader);
 };
 
 // The about window, shown modally on request.
@@ -29,6 +32,8 @@ public:
 
 private:
     void FormCreate(const AboutValues& values);
+    // Off Windows the platform's fonts decide: the grid and the window grow to show every value.
+    void fitToValues();
 
     QString FFileVersion;
 };

@@ -6,18 +6,20 @@
 #include "config/ConfigurationFile.h"
 #include "context/ConfigurationPlan.h"
 #include "context/ReaderContext.h"
+#include "context/WrittenBlocks.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
-#include "shell/Guarded.h"
+#include "history/WindowHistory.h"
+#include "seams/Guarded.h"
 #include "widgets/BusyCursor.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace {
 const QString ToolTitle = QStringLiteral("Утилита настройки");
@@ -35,24 +37,44 @@ QString withWarning(const QString& warning, const QString& details) {
 
 TConfigFilesController::TConfigFilesController(ReaderContext& context, TPagesController& pages)
     : context_(context), pages_(pages) {
-    // The buttons sit on the pages, which are built when first needed.
+    // The buttons stand on the pages, which are built when first needed.
     if (pages_.built())
-        connectButtons();
+        buildView();
     else
-        connect(&pages_, &TPagesController::pagesBuilt, this, &TConfigFilesController::connectButtons);
+        connect(&pages_, &TPagesController::pagesBuilt, this, &TConfigFilesController::buildView);
 }
 
-void TConfigFilesController::connectButtons() {
-    const ConfigFileButtons view = pages_.configFileButtons();
-    connect(&view.bntSaveConfIntoFile, &QPushButton::clicked, this,
+TConfigFilesController::~TConfigFilesController() = default;
+
+QMenu* TConfigFilesController::loadMenu() const {
+    return view_ ? view_->pmReadConf : nullptr;
+}
+
+void TConfigFilesController::buildView() {
+    TParameterPages& pages = pages_.view();
+    view_ = std::make_unique<TConfigFilesView>(*pages.defaultConfRow, *pages.confFilesRow);
+    connect(view_->bntSaveConfIntoFile, &QPushButton::clicked, this,
             Guarded([this] { bntSaveConfIntoFileClick(); }));
-    connect(&view.btSaveDefaultConf, &QPushButton::clicked, this,
+    connect(view_->btSaveDefaultConf, &QPushButton::clicked, this,
             Guarded([this] { btSaveDefaultConfClick(); }));
-    connect(&view.miLoadConfFromFile, &QAction::triggered, this,
+    connect(view_->miLoadConfFromFile, &QAction::triggered, this,
             Guarded([this] { bntLoadConfFromFileClick(); }));
-    connect(&view.miLoadDefaultConf, &QAction::triggered, this,
+    connect(view_->miLoadDefaultConf, &QAction::triggered, this,
             Guarded([this] { miLoadDefaultConfClick(); }));
-    connect(&view.pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
+    connect(view_->pmReadConf, &QMenu::aboutToShow, this, Guarded([this] { pmReadConfPopup(); }));
+}
+
+TConfigFilesController::RecordedWrite TConfigFilesController::writeRecorded(WindowHistory& history,
+                                                                            const TQRReader& proposed,
+                                                                            const QString& success,
+                                                                            const QString& failure) {
+    history.setChanges(proposed);
+    WrittenBlocks blocks;
+    const Outcome written = context_.Write(BlockGroup::All, proposed, &blocks);
+    const QString details = written ? QString() : WrittenBlocksText(blocks);
+    history.commit(written, context_.QRReader(),
+                   written ? success : MessageLines({written.text, failure, details}));
+    return {written, details};
 }
 
 void TConfigFilesController::bntSaveConfIntoFileClick() {
@@ -103,14 +125,41 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
     QString mismatch = ConfigFileFamilyMismatch(FileName, context_.QRReader()->FReaderModel);
     if (!mismatch.isEmpty())
         mismatch = QStringLiteral("Внимание! ") + mismatch;
+    WindowHistory history(HistoryOperation::Load, context_.QRReader());
+    history.entry().setFile(FileName);
+    return writePlan(plan, history, mismatch);
+}
 
+Outcome TConfigFilesController::RestoreConfiguration(const HistoryRecord& record) {
+    if (!context_.QRReader())
+        return Outcome::Quiet(FailureKind::NoReader);
+    if (context_.OperationRunning())
+        return Outcome::Quiet(FailureKind::Busy);
+    ConfigurationPlan plan;
+    if (record.configBefore.isEmpty() ||
+        !PlanConfigurationText(*context_.QRReader(), record.configBefore, plan)) {
+        ShowError(QStringLiteral("В записи №%1 журнала операций нет конфигурации считывателя до операции!")
+                      .arg(record.id),
+                  QStringLiteral("Ошибка!"));
+        return Outcome::Quiet(FailureKind::Input);
+    }
+    WindowHistory history(HistoryOperation::Restore, context_.QRReader());
+    return writePlan(plan, history, QString());
+}
+
+// The load's questions and write, for a file and for a configuration the history kept alike; a
+// warning goes above the question's details.
+Outcome TConfigFilesController::writePlan(const ConfigurationPlan& plan, WindowHistory& history,
+                                          const QString& mismatch) {
     if (plan.identical) {
         if (AskUser(QStringLiteral("Конфигурация в файле и в считываетеле идентичны! Перезаписать "
                                    "конфигурацию в считывателе?"),
                     ToolTitle, MsgStyle::AskQuestion, mismatch) != MsgResult::Yes)
             return Outcome::Success();
-        if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
-            ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
+        const auto [written, details] =
+            writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed + u'!');
+        if (!Reported(written)) {
+            ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"), details);
             return written;
         }
         ShowInfo(LoadedAndWritten, QStringLiteral("Информация"));
@@ -122,8 +171,10 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
                 withWarning(mismatch, PlanDetails(*context_.QRReader(), plan))) == MsgResult::Yes) {
-        if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
-            ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"));
+        const auto [written, details] =
+            writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed);
+        if (!Reported(written)) {
+            ShowError(ConfigurationImportFailed, QStringLiteral("Ошибка!"), details);
             return written;
         }
         pages_.FillControlsFromReader(BlockGroup::All, true);
@@ -156,8 +207,12 @@ Outcome TConfigFilesController::miLoadDefaultConfClick() {
     }
     // What the default changed, told once it is in the reader.
     const QString changes = PlanDetails(*record, plan);
-    if (const Outcome written = context_.Write(BlockGroup::All, plan.proposed); !Reported(written)) {
-        ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"));
+    WindowHistory history(HistoryOperation::Default, record);
+    history.entry().setFile(context_.DefConfDir() + record->DefaultConfFileName());
+    const auto [written, details] =
+        writeRecorded(history, plan.proposed, DefaultWritten, ConfigurationImportFailed + u'!');
+    if (!Reported(written)) {
+        ShowError(ConfigurationImportFailed + u'!', QStringLiteral("Ошибка!"), details);
         return written;
     }
     pages_.FillControlsFromReader(BlockGroup::All, true);
@@ -182,10 +237,14 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         return;
 
     BusyCursor busy;
-    if (!context_.Read(BlockGroup::Simple)) {
+    const QString archive = context_.DefConfDir() + context_.QRReader()->DefaultConfFileName();
+    if (const Outcome read = context_.Read(BlockGroup::Simple); !read) {
+        const QString failure = QStringLiteral("Проверьте подключение считывателя и повторите попытку!");
+        WindowHistory history(HistoryOperation::Default, context_.QRReader());
+        history.entry().setFile(archive);
+        history.commit(read, context_.QRReader(), MessageLines({read.text, failure}));
         busy.restore();
-        ShowError(QStringLiteral("Проверьте подключение считывателя и повторите попытку!"),
-                  QStringLiteral("Ошибка!"));
+        ShowError(failure, QStringLiteral("Ошибка!"));
         return;
     }
     ConfigurationPlan plan;
@@ -195,19 +254,24 @@ void TConfigFilesController::btSaveDefaultConfClick() {
         return;
     }
     const QString changes = PlanDetails(*context_.QRReader(), plan);
-    const bool written = bool(context_.Write(BlockGroup::All, plan.proposed));
+    WindowHistory history(HistoryOperation::Default, context_.QRReader());
+    history.entry().setFile(archive);
+    const QString failure =
+        QStringLiteral("В процессе записи конфигурации произошла ошибка!\rПроверьте подключение "
+                       "считывателя и повторите попытку.");
+    const auto [written, details] = writeRecorded(history, plan.proposed, DefaultWritten, failure);
     if (written)
         pages_.FillControlsFromReader(BlockGroup::All, true);
     busy.restore();
     if (written)
         ShowInfo(DefaultWritten, QStringLiteral("Информация"), changes);
+    else if (written.kind == FailureKind::Verification)
+        Reported(written);
     else
-        ShowError(QStringLiteral("В процессе записи конфигурации произошла ошибка!\rПроверьте подключение "
-                                 "считывателя и повторите попытку."),
-                  QStringLiteral("Ошибка!"));
+        ShowError(failure, QStringLiteral("Ошибка!"), details);
 }
 
 void TConfigFilesController::pmReadConfPopup() {
-    if (context_.QRReader())
-        pages_.configFileButtons().miLoadDefaultConf.setEnabled(FactoryDefaultAvailable(context_));
+    if (context_.QRReader() && view_)
+        view_->miLoadDefaultConf->setEnabled(FactoryDefaultAvailable(context_));
 }

@@ -5,8 +5,9 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
-#include "shell/Guarded.h"
-#include "shell/WindowShell.h"
+#include "history/WindowHistory.h"
+#include "seams/Guarded.h"
+#include "seams/WindowShell.h"
 #include "widgets/BusyCursor.h"
 
 #include <QPushButton>
@@ -33,10 +34,13 @@ Outcome TConnectController::btnConnectClick() {
     // A half-made connection is not kept, whatever happens: the link closes, the record goes.
     ScopeExit disconnect([this] { shell_.SetDisconnectedState(); });
     BusyCursor busy;
+    WindowHistory history(HistoryOperation::Connect, nullptr);
     const Outcome connected = context_.Connect();
+    history.commit(connected, context_.QRReader());
     if (!connected) {
-        busy.restore();
+        // The box first, then the normal cursor, then the disconnected window.
         Reported(connected);
+        busy.restore();
         return connected;
     }
     shell_.FillControlsFromReader(BlockGroup::All, true);

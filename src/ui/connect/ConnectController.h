@@ -10,7 +10,6 @@ class WindowShell;
 
 // Connecting to a reader and disconnecting from it: the connect button of the bottom bar.
 class TConnectController : public QObject {
-    Q_OBJECT
 public:
     TConnectController(ReaderContext& context, WindowShell& shell, QPushButton& btnConnect);
 

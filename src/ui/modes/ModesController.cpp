@@ -7,10 +7,12 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "log/DailyLog.h"
-#include "shell/WindowShell.h"
+#include "seams/WindowShell.h"
 
 namespace {
 const QString DeveloperSuffix = QStringLiteral(" - (режим отладки)");
+// No dialog and no box after a connect attempt; the technician still learns why nothing opened.
+const QString DeveloperModeTooLate = QStringLiteral("Режим отладки доступен только до первого подключения");
 
 bool ctrlShiftHeld(Qt::KeyboardModifiers Shift) {
     return Shift.testFlag(Qt::ControlModifier) && Shift.testFlag(Qt::ShiftModifier);
@@ -39,15 +41,18 @@ void TModesController::SetDeveloperMode(TModeView Value) {
         context_.SetDeveloperMode(modeSimple);
         return;
     }
-    // Only before the first connect attempt since the start.
-    if (context_.countConnections() > 0)
+    if (!context_.DeveloperModeAllowed()) {
+        WriteLogFileLine(DeveloperModeTooLate);
+        shell_.ShowHint(DeveloperModeTooLate);
         return;
+    }
     QString password;
     if (!InputPassword(QStringLiteral("Режим отладки"), QStringLiteral("Пароль"), password))
         return;
     if (!PasswordMatches(TAccess::Developer, password))
         return;
-    context_.SetDeveloperMode(modeDeveloper);
+    if (!context_.SetDeveloperMode(modeDeveloper))
+        return;
     ShowInfo(QStringLiteral("Режим отладки включен!"), QStringLiteral("Информация"));
     WriteLogFileLine(QStringLiteral("Режим отладки включен"));
 }

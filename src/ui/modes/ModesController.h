@@ -11,7 +11,6 @@ class WindowShell;
 // The operating modes, the access passwords and their key combinations: Ctrl+Shift+Insert
 // toggles the developer mode, Ctrl+Shift+F shows or hides the service page.
 class TModesController : public QObject {
-    Q_OBJECT
 public:
     TModesController(ReaderContext& context, WindowShell& shell);
 

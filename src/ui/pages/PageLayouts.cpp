@@ -4,7 +4,6 @@
 #include "widgets/ButtonPadding.h"
 #include "widgets/LowerBoundSpinBox.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -14,14 +13,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int FieldWidth = 190;
@@ -81,6 +79,11 @@ QLabel* withBuddy(QLabel* label, QWidget* field) {
     return label;
 }
 
+// At least the given width, wider where an item needs it: no item is cut in the list's field.
+void fitWidth(QComboBox* list, int width) {
+    list->setFixedWidth(std::max(width, list->sizeHint().width()));
+}
+
 QComboBox* makeList(const char* name, QWidget* parent) {
     auto* list = named(new QComboBox(parent), name);
     list->setFixedWidth(FieldWidth);
@@ -90,7 +93,7 @@ QComboBox* makeList(const char* name, QWidget* parent) {
 
 QSpinBox* makeNumber(const char* name, int low, int high, QWidget* parent) {
     auto* number = named(new LowerBoundSpinBox(parent), name);
-    number->setRange(low, high);
+    number->setShownRange(low, high);
     number->setFixedWidth(FieldWidth);
     return number;
 }
@@ -241,6 +244,7 @@ QComboBox* TParameterPages::list(PageDescription& page, const char* value, const
     const ReaderValue& bound = valueNamed(value);
     bind(page, list, value,
          bound.kind == ValueKind::List && !bound.coded ? BindingKind::Index : BindingKind::Coded);
+    fitWidth(list, list->minimumWidth());
     return list;
 }
 
@@ -309,12 +313,9 @@ void TParameterPages::buildSimplePage(QWidget* content) {
     column->addStretch(1);
     labels.align();
 
-    btSaveDefaultConf =
-        makeButton("btSaveDefaultConf", "Записать параметры конфигурации по умолчанию", 0, content);
-    auto* defaults = new QHBoxLayout;
-    defaults->addWidget(btSaveDefaultConf);
-    defaults->addStretch(1);
-    column->addLayout(defaults);
+    defaultConfRow = new QHBoxLayout;
+    defaultConfRow->addStretch(1);
+    column->addLayout(defaultConfRow);
 }
 
 void TParameterPages::buildDevicePage(QWidget* content) {
@@ -355,24 +356,9 @@ void TParameterPages::buildDevicePage(QWidget* content) {
     column->addStretch(1);
     labels.align();
 
-    bntSaveConfIntoFile = makeButton("bntSaveConfIntoFile", "Сохранить конфигурацию в файл", 0, content);
-    bntLoadConfFromFile = named(new QToolButton(content), "bntLoadConfFromFile");
-    bntLoadConfFromFile->setText("Считать конфигурацию из файла");
-    // A click anywhere on the button opens the menu; its first entry loads a file.
-    bntLoadConfFromFile->setPopupMode(QToolButton::InstantPopup);
-    bntLoadConfFromFile->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bntLoadConfFromFile->setMinimumHeight(bntSaveConfIntoFile->sizeHint().height());
-    PadButtonText(bntLoadConfFromFile);
-    pmReadConf = named(new QMenu(bntLoadConfFromFile), "pmReadConf");
-    miLoadConfFromFile = named(pmReadConf->addAction("Считать конфигурацию из файла"), "miLoadConfFromFile");
-    miLoadDefaultConf =
-        named(pmReadConf->addAction("Записать конфигурацию по умолчанию"), "miLoadDefaultConf");
-    bntLoadConfFromFile->setMenu(pmReadConf);
-    auto* files = new QHBoxLayout;
-    files->addWidget(bntSaveConfIntoFile);
-    files->addWidget(bntLoadConfFromFile);
-    files->addStretch(1);
-    column->addLayout(files);
+    confFilesRow = new QHBoxLayout;
+    confFilesRow->addStretch(1);
+    column->addLayout(confFilesRow);
 }
 
 void TParameterPages::buildWiegandPage(QWidget* content) {
@@ -479,7 +465,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
                        const char* reportValue, const char* checkName, const char* listName) {
         type = check(Card, typeValue, checkName, frame);
         report = list(Card, reportValue, listName, frame);
-        report->setFixedWidth(ListWidth);
+        fitWidth(report, ListWidth);
         // The check box stands where a label would; the list takes its caption as its name.
         report->setAccessibleName(type->text());
         types->addWidget(type, row, col);
@@ -498,7 +484,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
     types->addWidget(cmbPriorChoice, 2, 1, 1, 2, Qt::AlignLeft);
     cbNFCSwitch = check(Card, "NFCSwitch", "cbNFCSwitch", frame);
     types->addWidget(cbNFCSwitch, 2, 3, 1, 2);
-    types->setColumnMinimumWidth(2, 20);
+    types->setColumnMinimumWidth(2, 12);
     types->setColumnStretch(5, 1);
     frameColumn->addLayout(types);
 
@@ -515,7 +501,7 @@ void TParameterPages::buildCardPage(QWidget* content) {
         for (int i = 0; i < 3; ++i) {
             const QByteArray value = (prefix + QLatin1String(suffixes[i])).toLatin1();
             *lists[i] = list(Card, value.constData(), ("cmb" + value).constData(), page);
-            (*lists[i])->setFixedWidth(ListWidth);
+            fitWidth(*lists[i], ListWidth);
             rows.add(label(value.constData(), page), *lists[i]);
         }
         prCardWiegandSettings->addTab(page, caption);

@@ -1,8 +1,11 @@
 #include "pages/PagesController.h"
 
 #include "base/AppError.h"
+#include "context/WrittenBlocks.h"
 #include "dialogs/MessageBoxes.h"
-#include "shell/Guarded.h"
+#include "dialogs/Report.h"
+#include "history/WindowHistory.h"
+#include "seams/Guarded.h"
 #include "widgets/BusyCursor.h"
 
 #include <QComboBox>
@@ -71,12 +74,6 @@ TParameterPages& TPagesController::view() {
                 Guarded([this, handler = command.second] { (this->*handler)(); }));
     emit pagesBuilt();
     return *Pages;
-}
-
-ConfigFileButtons TPagesController::configFileButtons() {
-    TParameterPages& pages = view();
-    return {*pages.bntSaveConfIntoFile, *pages.bntLoadConfFromFile, *pages.pmReadConf,
-            *pages.miLoadConfFromFile,  *pages.miLoadDefaultConf,   *pages.btSaveDefaultConf};
 }
 
 void TPagesController::ResetPages() {
@@ -169,7 +166,6 @@ void TPagesController::runRead(const ReadCommand& command) {
     if (read.kind == FailureKind::Busy)
         return;
     if (!read) {
-        busy.restore();
         ShowError(command.failure, QStringLiteral("Ошибка!"));
         return;
     }
@@ -189,11 +185,13 @@ void TPagesController::runWrite(const WriteCommand& command) {
     const PageDescription& page = pages.*command.page;
     TQRReader record;
     Outcome written;
+    WrittenBlocks blocks;
+    WindowHistory history(HistoryOperation::Write, context_.QRReader());
     try {
         pages.collect(page, record);
         if (command.page == &TParameterPages::Simple)
             applySimpleProfile(record, context_.QRReader() ? context_.QRReader()->FReaderModel : 0);
-        written = context_.Write(page.group, record);
+        written = context_.Write(page.group, record, &blocks);
     } catch (const EConvertError& error) {
         // A value that cannot be sent: nothing has reached the reader.
         ShowError(error.message(), QStringLiteral("Ошибка!"));
@@ -201,8 +199,19 @@ void TPagesController::runWrite(const WriteCommand& command) {
     }
     if (written.kind == FailureKind::Busy)
         return;
+    // The main record holds what the reader took: the write's changes are what it changed.
+    if (context_.QRReader())
+        history.setChanges(*context_.QRReader());
+    const bool severalBlocks = blocks.written.size() + blocks.notWritten.size() > 1;
+    const QString details = !written && severalBlocks ? WrittenBlocksText(blocks) : QString();
+    history.commit(written, context_.QRReader(),
+                   written ? command.success : MessageLines({written.text, command.failure, details}));
     if (!written) {
-        ShowError(command.failure, QStringLiteral("Ошибка!"));
+        // A write the reader took but holds otherwise is told by the values that differ.
+        if (written.kind == FailureKind::Verification)
+            Reported(written);
+        else
+            ShowError(command.failure, QStringLiteral("Ошибка!"), details);
         return;
     }
     pages.saveSnapshot(page);

@@ -2,26 +2,11 @@
 
 #include "context/ReaderContext.h"
 #include "pages/ParameterPages.h"
-#include "shell/WindowShell.h"
+#include "seams/WindowShell.h"
 #include "widgets/ReaderPicture.h"
 
 #include <QObject>
 #include <memory>
-
-class QAction;
-class QMenu;
-class QPushButton;
-class QToolButton;
-
-// The buttons of the configuration file commands, which sit on the parameter pages.
-struct ConfigFileButtons {
-    QPushButton& bntSaveConfIntoFile;
-    QToolButton& bntLoadConfFromFile;
-    QMenu& pmReadConf;
-    QAction& miLoadConfFromFile;
-    QAction& miLoadDefaultConf;
-    QPushButton& btSaveDefaultConf;
-};
 
 // The parameter pages: filling them from the main record, the page switch, and the read and
 // write buttons of each group. A read brings the group's blocks into the main record and
@@ -41,7 +26,6 @@ public:
     // The pages' controls, built now if they were not yet.
     TParameterPages& view();
     bool built() const { return Pages != nullptr; }
-    ConfigFileButtons configFileButtons();
 
     void FillControlsFromReader(BlockGroup Group, bool TakeSnapshot);
     // The pages show the record against the snapshots they keep (a file not yet written).

@@ -3,7 +3,7 @@
 #include "base/AppError.h"
 #include "pages/PageValues.h"
 #include "reader/HexText.h"
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>

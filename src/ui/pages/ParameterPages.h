@@ -10,16 +10,14 @@
 #include <cstdint>
 #include <vector>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QToolButton;
 
 // How a control stands for its record field.
 enum class BindingKind {
@@ -67,7 +65,8 @@ public:
     QLineEdit* edtCardFormat2 = nullptr;
     QPushButton* btnReadConfDev2 = nullptr;
     QPushButton* btnWriteConfDev2 = nullptr;
-    QPushButton* btSaveDefaultConf = nullptr;
+    // Room for the factory default command of the configuration files' view.
+    QHBoxLayout* defaultConfRow = nullptr;
 
     // Device page.
     QLineEdit* edtRSAddress = nullptr;
@@ -82,11 +81,8 @@ public:
     QLineEdit* edtModel = nullptr;
     QPushButton* btnReadConfDev = nullptr;
     QPushButton* btnWriteConfDev = nullptr;
-    QPushButton* bntSaveConfIntoFile = nullptr;
-    QToolButton* bntLoadConfFromFile = nullptr;
-    QMenu* pmReadConf = nullptr;
-    QAction* miLoadConfFromFile = nullptr;
-    QAction* miLoadDefaultConf = nullptr;
+    // Room for the file commands of the configuration files' view.
+    QHBoxLayout* confFilesRow = nullptr;
 
     // Wiegand and QR page.
     QComboBox* cmbOutputFormat = nullptr;

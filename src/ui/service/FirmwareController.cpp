@@ -4,16 +4,18 @@
 #include "base/Files.h"
 #include "base/ReaderText.h"
 #include "base/ScopeExit.h"
+#include "context/FirmwareAfterUpdate.h"
 #include "context/ReaderContext.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Report.h"
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/ShortPath.h"
+#include "history/WindowHistory.h"
 #include "log/DailyLog.h"
+#include "seams/Guarded.h"
+#include "seams/WindowShell.h"
 #include "service/PageUpdateHost.h"
-#include "shell/Guarded.h"
-#include "shell/WindowShell.h"
 #include "widgets/BusyCursor.h"
 
 #include <QDir>
@@ -66,6 +68,13 @@ bool TFirmwareController::IsAcceptedImageFile(const QString& fileName) {
     return FirmwareImageRefusal(fileName).isEmpty();
 }
 
+bool TFirmwareController::CancelWaitOnEscape(int Key) {
+    if (Key != Qt::Key_Escape || !page_ || page_->btnCancelWait->isHidden())
+        return false;
+    page_->btnCancelWait->click();
+    return true;
+}
+
 void TFirmwareController::SetUpdateFileName(const QString& fileName) {
     TServicePage& page = view();
     page.edUpdateFileName->setText(fileName);
@@ -75,7 +84,7 @@ void TFirmwareController::SetUpdateFileName(const QString& fileName) {
 
 void TFirmwareController::btnSelectUpdateFileClick() {
     TServicePage& page = view();
-    if (updating_)
+    if (context_.OperationRunning())
         return;
     QString folder = AppPaths::firmwareDir();
     if (!QDir(folder).exists())
@@ -115,7 +124,10 @@ void TFirmwareController::edUpdateFileNameChange() {
             refusal = ErrorText(e); // a file whose size cannot be learnt
         }
     }
-    page.btnUpdateFirmware->setEnabled(!updating_ && refusal.isEmpty());
+    // The whole path, however narrow the window, and the field shows it from its start.
+    page.edUpdateFileName->setToolTip(page.edUpdateFileName->text().isEmpty() ? QString()
+                                                                              : expandedFileName());
+    page.btnUpdateFirmware->setEnabled(!context_.OperationRunning() && refusal.isEmpty());
     page.btnUpdateFirmware->setToolTip(refusal);
 }
 
@@ -166,7 +178,6 @@ void TFirmwareController::ResetFile() {
 // change the file or leave the page meanwhile.
 void TFirmwareController::setUpdating(bool updating) {
     TServicePage& page = view();
-    updating_ = updating;
     page.btnSelectUpdateFile->setEnabled(!updating);
     page.edUpdateFileName->setReadOnly(updating);
     shell_.LockProcedures(updating);
@@ -175,11 +186,14 @@ void TFirmwareController::setUpdating(bool updating) {
 }
 
 Outcome TFirmwareController::btnUpdateFirmwareClick() {
-    if (updating_ || context_.OperationRunning())
+    if (context_.OperationRunning())
         return Outcome::Quiet(FailureKind::Busy);
     const QString fileName = expandedFileName();
     if (!IsAcceptedImageFile(fileName))
         return Outcome::Quiet(FailureKind::Input);
+    // Held from here until the update ends, so that the page's controls stay locked as long as
+    // the update runs; the controls come back once it has ended.
+    ReaderContext::Operation operation = context_.BeginOperation();
 
     TServicePage& page = view();
     const bool wasConnected = context_.Connected();
@@ -195,10 +209,19 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
 
     waitCancelRequested_ = false;
     PageUpdateHost host(page, Sleep, waitCancelRequested_);
+    WindowHistory history(HistoryOperation::Flash, wasConnected ? context_.QRReader() : nullptr);
+    history.entry().setFile(fileName);
     Outcome makerMark;
-    const Outcome flashed = context_.Flash(fileName, host, makerMark);
+    const Outcome flashed = context_.Flash(std::move(operation), fileName, host, makerMark);
     if (flashed.kind == FailureKind::Busy)
         return flashed;
+    const QString success = QStringLiteral("Прошивка считывателя успешно обновлена!");
+    if (flashed) {
+        history.entry().setFirmwareAfter(FirmwareNameAfterUpdate(context_));
+        history.commit(makerMark, nullptr, MessageLines({success, makerMark.text}));
+    } else {
+        history.commit(flashed, nullptr);
+    }
     if (flashed.kind == FailureKind::Reader)
         logWhatToDoNext(host.waitOver());
     // The whole log stands behind the boxes that follow.
@@ -206,7 +229,7 @@ Outcome TFirmwareController::btnUpdateFirmwareClick() {
     if (flashed) {
         // Keeps the freshly flashed reader admissible; its own boxes report a failure.
         Reported(makerMark);
-        ShowInfo(QStringLiteral("Прошивка считывателя успешно обновлена!"), QStringLiteral("Информация"));
+        ShowInfo(success, QStringLiteral("Информация"));
         shell_.SetDisconnectedState();
         return makerMark;
     }

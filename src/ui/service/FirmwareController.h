@@ -13,7 +13,6 @@ class WindowShell;
 // progress, and what the window shows afterwards. The page's controls are built when first
 // needed.
 class TFirmwareController : public QObject {
-    Q_OBJECT
 public:
     TFirmwareController(ReaderContext& context, WindowShell& shell, QWidget* content, QWidget* panel,
                         ReaderPicture* blank);
@@ -36,8 +35,8 @@ public:
     // The two steps of the window's disconnected state; a page not built yet is in it already.
     void ResetInstruction();
     void ResetFile();
-    // An update is running.
-    bool Updating() const { return updating_; }
+    // Escape calls the wait for the reader off as its button does; true when the key did.
+    bool CancelWaitOnEscape(int Key);
 
     // ".bin" in any case, 1 to 2080768 bytes.
     static bool IsAcceptedImageFile(const QString& fileName);
@@ -53,6 +52,5 @@ private:
     QWidget* const panel_;
     ReaderPicture* const blank_;
     TServicePage* page_ = nullptr; // owned by the page's content area
-    bool updating_ = false;
     bool waitCancelRequested_ = false;
 };

@@ -1,11 +1,9 @@
 #include "service/PageUpdateHost.h"
 
 #include "service/ServicePage.h"
-#include "widgets/RepaintThrottle.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProgressBar>
 
 void PageUpdateHost::clearLog() {
     page_.updateLog->clear();
@@ -25,8 +23,7 @@ void PageUpdateHost::setProgress(int percent) {
         waitOver_ = true;
         page_.endWait();
     }
-    ThrottleRepaint(page_.pbmUpdateFirmware);
-    page_.pbmUpdateFirmware->setValue(percent);
+    page_.showProgress(percent);
 }
 
 std::uint32_t PageUpdateHost::tickCount() {

@@ -1,6 +1,7 @@
 #include "service/ServicePage.h"
 
 #include "widgets/ButtonPadding.h"
+#include "widgets/FramePacer.h"
 #include "widgets/WrappedLabel.h"
 
 #include <QGridLayout>
@@ -45,8 +46,11 @@ void TServicePage::buildContent(QWidget* content) {
     auto* grid = new QGridLayout(info);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
+    // The version on a row of its own: its long label does not take room from the file name.
+    auto* versionRow = new QHBoxLayout;
+    versionRow->setSpacing(10);
     auto* versionLabel = new QLabel(QStringLiteral("Текущая версия прошивки:"), info);
-    grid->addWidget(versionLabel, 0, 0);
+    versionRow->addWidget(versionLabel);
     lbFirmwareVersion = new QLabel(info);
     versionLabel->setBuddy(lbFirmwareVersion);
     lbFirmwareVersion->setObjectName("lbFirmwareVersion");
@@ -54,7 +58,8 @@ void TServicePage::buildContent(QWidget* content) {
     QFont bold = lbFirmwareVersion->font();
     bold.setBold(true);
     lbFirmwareVersion->setFont(bold);
-    grid->addWidget(lbFirmwareVersion, 0, 1, 1, 2);
+    versionRow->addWidget(lbFirmwareVersion, 1);
+    grid->addLayout(versionRow, 0, 0, 1, 3);
 
     auto* fileLabel = new QLabel(QStringLiteral("Имя файла:"), info);
     grid->addWidget(fileLabel, 1, 0);
@@ -67,10 +72,11 @@ void TServicePage::buildContent(QWidget* content) {
     PadButtonText(btnSelectUpdateFile);
     grid->addWidget(btnSelectUpdateFile, 1, 2);
 
+    // Right-aligned under the field, so that its width leaves the file name's alone.
     btnUpdateFirmware = new QPushButton(QStringLiteral("Обновить прошивку"), info);
     btnUpdateFirmware->setObjectName("btnUpdateFirmware");
     PadButtonText(btnUpdateFirmware);
-    grid->addWidget(btnUpdateFirmware, 2, 2);
+    grid->addWidget(btnUpdateFirmware, 2, 1, 1, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
     layout->addWidget(info);
 
@@ -102,19 +108,31 @@ void TServicePage::buildContent(QWidget* content) {
     mUpdateFirmwareLog->setReadOnly(true);
     mUpdateFirmwareLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     mUpdateFirmwareLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    updateLog = new RichTextLog(*mUpdateFirmwareLog);
+    updateLog = new PlainTextLog(*mUpdateFirmwareLog);
     logLayout->addWidget(mUpdateFirmwareLog, 1);
     pbmUpdateFirmware = new QProgressBar(pnlUpdateFirmwareShowLog);
     pbmUpdateFirmware->setObjectName("pbmUpdateFirmware");
     pbmUpdateFirmware->setRange(0, 100);
     pbmUpdateFirmware->setValue(0);
-    btnCancelWait = new QPushButton(QStringLiteral("Отменить ожидание"), pnlUpdateFirmwareShowLog);
+    // Its text (a percentage, or the wait's Cyrillic) needs no shaping, and is drawn at every step.
+    QFont barFont = pbmUpdateFirmware->font();
+    barFont.setStyleStrategy(QFont::PreferNoShaping);
+    pbmUpdateFirmware->setFont(barFont);
+    progressPacer_ = new FramePacer(
+        *pbmUpdateFirmware, [this] { pbmUpdateFirmware->setUpdatesEnabled(true); }, pbmUpdateFirmware);
+    // The cancel has a place of its own beside the bar, kept while it is hidden: shown and hidden
+    // during the wait, it leaves the page's layout alone.
+    auto* cancelPlace = new QWidget(pnlUpdateFirmwareShowLog);
+    btnCancelWait = new QPushButton(QStringLiteral("Отменить ожидание"), cancelPlace);
     btnCancelWait->setObjectName("btnCancelWait");
+    btnCancelWait->setToolTip(QStringLiteral("Esc"));
     PadButtonText(btnCancelWait);
+    cancelPlace->setFixedSize(btnCancelWait->sizeHint().expandedTo(btnCancelWait->minimumSize()));
+    btnCancelWait->resize(cancelPlace->size());
     btnCancelWait->hide();
     auto* progressRow = new QHBoxLayout;
     progressRow->addWidget(pbmUpdateFirmware, 1);
-    progressRow->addWidget(btnCancelWait);
+    progressRow->addWidget(cancelPlace);
     logLayout->addLayout(progressRow);
     pnlUpdateFirmware->addWidget(pnlUpdateFirmwareShowLog);
 
@@ -150,6 +168,14 @@ void TServicePage::showWait(int secondsLeft) {
                                      .arg(secondsLeft / 60)
                                      .arg(secondsLeft % 60, 2, 10, QLatin1Char('0')));
     btnCancelWait->show();
+}
+
+void TServicePage::showProgress(int percent) {
+    // The bar's own setValue would draw it at once; held back, its drawing joins the log's at the
+    // next frame. Its value is current all along.
+    pbmUpdateFirmware->setUpdatesEnabled(false);
+    pbmUpdateFirmware->setValue(percent);
+    progressPacer_->changed();
 }
 
 void TServicePage::endWait() {

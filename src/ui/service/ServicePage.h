@@ -1,11 +1,12 @@
 #pragma once
 
+#include "widgets/PlainTextLog.h"
 #include "widgets/ReaderPicture.h"
-#include "widgets/RichTextLog.h"
 
 #include <QWidget>
 #include <array>
 
+class FramePacer;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -29,7 +30,7 @@ public:
     QWidget* pnlUpdateFirmwareStartPage = nullptr;
     QWidget* pnlUpdateFirmwareShowLog = nullptr;
     QPlainTextEdit* mUpdateFirmwareLog = nullptr;
-    RichTextLog* updateLog = nullptr; // writes mUpdateFirmwareLog and the daily log file
+    PlainTextLog* updateLog = nullptr; // writes mUpdateFirmwareLog and the daily log file
     QProgressBar* pbmUpdateFirmware = nullptr;
     // Shown while the update waits for the reader; ends the wait before anything is erased.
     QPushButton* btnCancelWait = nullptr;
@@ -38,6 +39,8 @@ public:
     void showWait(int secondsLeft);
     // The bar shows the progress again, without the cancel.
     void endWait();
+    // The bar's value; drawn at most once per frame of the display.
+    void showProgress(int percent);
 
     // The picture of a body type and keypad flag; the blank device when they select none.
     void showVariant(int bodyType, int hidKeyboard);
@@ -48,4 +51,5 @@ private:
 
     // Blank first, then V, H, VK, HK.
     std::array<ReaderPicture*, 5> pictures_{};
+    FramePacer* progressPacer_ = nullptr; // belongs to the bar
 };

@@ -1,6 +1,6 @@
 #include "shell/GuardedApplication.h"
 
-#include "shell/Guarded.h"
+#include "seams/Guarded.h"
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;

@@ -4,14 +4,16 @@
 #include "configfiles/ConfigFilesController.h"
 #include "connect/ConnectController.h"
 #include "context/ReaderContext.h"
+#include "context/WriteVerification.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
+#include "history/HistoryController.h"
 #include "maintenance/VersionInfo.h"
 #include "modes/ModesController.h"
 #include "pages/PagesController.h"
 #include "reader/ReaderLink.h"
+#include "seams/Guarded.h"
 #include "service/FirmwareController.h"
-#include "shell/Guarded.h"
 #include "unattended/UnattendedRunController.h"
 #include "widgets/ButtonPadding.h"
 #include "widgets/ControlGroups.h"
@@ -27,15 +29,34 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const QString CaptionAtCreation = QStringLiteral("Утилита настройки считывателей Kavro-QR");
 const QString CaptionPrefix = QStringLiteral("Утилита настройки считывателей Kavro-QR - версия ");
 // The side panels give the pages' fields the room they need.
-constexpr int PanelWidth = 150;
+constexpr int PanelWidth = 144;
+// Long enough to be read, short enough not to describe an older state of the window.
+constexpr int HintMilliseconds = 20000;
+// The window's first size, and the least size at which every page shows whole; both give way to
+// a smaller screen (or a larger scale), and the pages then scroll instead of clipping.
+constexpr QSize FirstSize(920, 600);
+constexpr QSize WholePagesSize(900, 585);
+
+// Pages get less room than they need on a small screen: they scroll rather than cut controls off.
+QScrollArea* scrolling(QWidget* inside, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(inside->objectName() + "Scroll");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(inside);
+    return area;
+}
 
 QLabel* panelTitle(const QString& text, QWidget* parent) {
     auto* label = new WrappedLabel(text, parent);
@@ -59,9 +80,9 @@ struct TMainForm::PageFrame {
 TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     : QWidget(parent), context_(std::make_unique<ReaderContext>(std::move(link))) {
     setObjectName("MainForm");
+    context_->SetWriteVerification(WindowVerifiesWrites());
     setWindowTitle(CaptionAtCreation);
-    resize(920, 600);
-    setMinimumSize(900, 585);
+    fitToScreen();
 
     PagerMain = new QTabWidget(this);
     PagerMain->setObjectName("PagerMain");
@@ -93,6 +114,7 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(PagerMain, 1);
     layout->addWidget(buildBottomBar());
+    showLinkStatus();
 
     ReaderContext& reader = *context_;
     pages_ = std::make_unique<TPagesController>(
@@ -107,6 +129,7 @@ TMainForm::TMainForm(std::unique_ptr<ReaderLink> link, QWidget* parent)
     unattended_ = std::make_unique<TUnattendedRunController>(
         reader, *this, TUnattendedRunController::Actions{*connect_, *configFiles_, *firmware_}, this);
     about_ = std::make_unique<TAboutController>(reader, *this);
+    history_ = std::make_unique<THistoryController>(reader, *pages_, *configFiles_, this);
 
     // A page's controls are built as it first comes to front, unless a feature needed them sooner.
     for (const PageFrame* frame : {&config, &device, &wiegand, &card})
@@ -144,8 +167,8 @@ TModeView TMainForm::DeveloperMode() const {
     return context_->DeveloperMode();
 }
 
-const QString& TMainForm::DefConfDir() const {
-    return context_->DefConfDir();
+QString TMainForm::DefConfDir() const {
+    return ReaderContext::DefConfDir();
 }
 
 int TMainForm::countConnections() const {
@@ -158,11 +181,16 @@ TMainForm::PageFrame TMainForm::addParameterPage(const QString& name, const QStr
     frame.page = new LazyPage;
     frame.page->setObjectName(name);
     frame.page->setProperty("tag", tag);
-    auto* row = new QHBoxLayout(frame.page);
+    auto* whole = new QWidget;
+    whole->setObjectName(name + "Whole");
+    auto* pageLayout = new QVBoxLayout(frame.page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scrolling(whole, frame.page));
+    auto* row = new QHBoxLayout(whole);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(12);
 
-    frame.panel = new QWidget(frame.page);
+    frame.panel = new QWidget(whole);
     frame.panel->setObjectName(name + "Panel");
     frame.panel->setFixedWidth(PanelWidth);
     auto* panelLayout = new QVBoxLayout(frame.panel);
@@ -174,7 +202,7 @@ TMainForm::PageFrame TMainForm::addParameterPage(const QString& name, const QStr
     panelLayout->addStretch(1);
     row->addWidget(frame.panel);
 
-    frame.content = new QWidget(frame.page);
+    frame.content = new QWidget(whole);
     frame.content->setObjectName(name + "Content");
     row->addWidget(frame.content, 1);
 
@@ -184,7 +212,7 @@ TMainForm::PageFrame TMainForm::addParameterPage(const QString& name, const QStr
 
 QWidget* TMainForm::buildStartPage() {
     auto* page = new QWidget;
-    page->setObjectName("tsStart");
+    page->setObjectName("tsStartWhole");
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 24, 12, 24);
 
@@ -218,14 +246,35 @@ QWidget* TMainForm::buildStartPage() {
     layout->addStretch(1);
     layout->addLayout(pictures);
     layout->addStretch(2);
-    return page;
+    QScrollArea* start = scrolling(page, nullptr);
+    start->setObjectName("tsStart");
+    return start;
+}
+
+void TMainForm::fitToScreen() {
+    // Room on the screen the window opens on, less what a window frame usually takes.
+    const QSize room = screen()->availableGeometry().size() - QSize(0, 32);
+    setMinimumSize(WholePagesSize.boundedTo(room));
+    resize(FirstSize.boundedTo(room));
 }
 
 QWidget* TMainForm::buildBottomBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
+    lbLinkStatus = new QLabel(bar);
+    lbLinkStatus->setObjectName("lbLinkStatus");
+    lbLinkStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(lbLinkStatus);
+    row->addSpacing(12);
+    lbHint = new WrappedLabel(QString(), bar);
+    lbHint->setObjectName("lbHint");
+    lbHint->setAccessibleName(QStringLiteral("Подсказка"));
+    row->addWidget(lbHint, 1);
+    hintTimer_ = new QTimer(this);
+    hintTimer_->setSingleShot(true);
+    hintTimer_->setInterval(HintMilliseconds);
+    connect(hintTimer_, &QTimer::timeout, lbHint, &QLabel::clear);
     btnConnect = new QPushButton(ConnectIcon(), QStringLiteral("Подключиться"), bar);
     btnConnect->setObjectName("btnConnect");
     PadButtonText(btnConnect, 140);
@@ -235,6 +284,33 @@ QWidget* TMainForm::buildBottomBar() {
     row->addWidget(btnConnect);
     row->addWidget(btnClose);
     return bar;
+}
+
+// The virtual reader never passes for a real one; a missing library is named before any connect.
+void TMainForm::showLinkStatus() {
+    const QString failure = context_->LinkLibraryFailure();
+    if (context_->VirtualReader()) {
+        lbLinkStatus->setText(QStringLiteral("Связь: ") + ReaderLink::VirtualReaderText);
+        lbLinkStatus->setToolTip(QStringLiteral("Программа работает с виртуальным считывателем, а не с "
+                                                "настоящим: записанное в него остаётся только на этом "
+                                                "компьютере."));
+    } else if (!failure.isEmpty()) {
+        lbLinkStatus->setText(QStringLiteral("Библиотека связи не найдена"));
+        lbLinkStatus->setToolTip(QString(failure).replace(u'\r', u'\n'));
+    }
+    lbLinkStatus->setVisible(!lbLinkStatus->text().isEmpty());
+    // Drawn in the colour of a warning, so that a glance at the bar tells it.
+    QPalette palette = lbLinkStatus->palette();
+    palette.setColor(QPalette::WindowText, QColor(170, 60, 0));
+    lbLinkStatus->setPalette(palette);
+    QFont font = lbLinkStatus->font();
+    font.setBold(true);
+    lbLinkStatus->setFont(font);
+}
+
+void TMainForm::ShowHint(const QString& text) {
+    lbHint->setText(text);
+    hintTimer_->start();
 }
 
 QString TMainForm::ProgramFileVersion() {
@@ -431,6 +507,8 @@ bool TMainForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     if (switchTab(Key, Shift))
         return true;
     if (modes_->FormKeyDown(Key, Shift))
+        return true;
+    if (firmware_->CancelWaitOnEscape(Key))
         return true;
     return about_->showAboutOnF1(Key);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "access/ModeView.h"
-#include "shell/WindowShell.h"
+#include "seams/WindowShell.h"
 
 #include <QWidget>
 #include <memory>
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QTabWidget;
 class ReaderContext;
 class ReaderLink;
@@ -15,6 +16,7 @@ class TAboutController;
 class TConfigFilesController;
 class TConnectController;
 class TFirmwareController;
+class THistoryController;
 class TModesController;
 class TPagesController;
 class TQRReader;
@@ -34,7 +36,7 @@ public:
     bool Connected() const;
     const TQRReader* QRReader() const;
     TModeView DeveloperMode() const;
-    const QString& DefConfDir() const;
+    QString DefConfDir() const;
     int countConnections() const;
 
     // The features.
@@ -45,6 +47,7 @@ public:
     TModesController& modes() { return *modes_; }
     TUnattendedRunController& unattendedRun() { return *unattended_; }
     TAboutController& about() { return *about_; }
+    THistoryController& history() { return *history_; }
 
     // Pages and bottom bar.
     QTabWidget* PagerMain = nullptr;
@@ -57,6 +60,9 @@ public:
     QPushButton* btnConnect = nullptr;
     QPushButton* btnClose = nullptr;
     QLabel* lbProgramLine = nullptr;
+    // The bottom bar's status area: which link the program talks through, and the latest hint.
+    QLabel* lbLinkStatus = nullptr;
+    QLabel* lbHint = nullptr;
 
     // The file version of the program's version block, empty without one.
     static QString ProgramFileVersion();
@@ -79,6 +85,7 @@ public:
     void ShowConnectedState() override;
     void FillControlsFromReader(BlockGroup Group, bool TakeSnapshot) override;
     void UpdateCaption(const QString& suffix) override;
+    void ShowHint(const QString& text) override;
     void LockProcedures(bool locked) override;
     void SetConnectEnabled(bool enabled) override;
     void CloseWindow() override;
@@ -94,6 +101,9 @@ private:
                                int tag);
     QWidget* buildStartPage();
     QWidget* buildBottomBar();
+    void showLinkStatus();
+    // The first and the least size: the designed ones, or the screen's room where that is less.
+    void fitToScreen();
     QWidget* pageWidget(Page page) const;
     void FormShow();
     // Ctrl+Tab and its kin move among the tabs a user may open, never to a hidden one.
@@ -108,5 +118,7 @@ private:
     std::unique_ptr<TModesController> modes_;
     std::unique_ptr<TUnattendedRunController> unattended_;
     std::unique_ptr<TAboutController> about_;
+    std::unique_ptr<THistoryController> history_;
+    QTimer* hintTimer_ = nullptr;
     bool shown_ = false;
 };

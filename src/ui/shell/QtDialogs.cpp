@@ -1,12 +1,15 @@
 #include "shell/QtDialogs.h"
 
 #include "shell/PasswordDialog.h"
+#include "widgets/FileColumnsInRussian.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
+#include <QTreeView>
 
 int QtDialogs::showMessage(const QString& text, const QString& title, int style, const QString& details) {
     QMessageBox box(parent_);
@@ -68,11 +71,32 @@ QString QtDialogs::toQtFilter(const QString& filter) {
 namespace {
 // The dialog filters by the patterns and shows the labels as they are written.
 const QFileDialog::Options LabelsOnly = QFileDialog::HideNameFilterDetails;
+
+// Qt's own dialog, not the desktop's, so that it speaks Russian on any system: Qt's Russian
+// texts, a Russian locale, the file list's columns in Russian and wide enough for their values.
+QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& start,
+                      const QString& filter, QFileDialog::Options options) {
+    QFileDialog dialog(parent, QString(), start, filter);
+    dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    dialog.setProxyModel(new FileColumnsInRussian(&dialog));
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
 } // namespace
 
 QString QtDialogs::openFile(const FileDialogRequest& request) {
-    return QFileDialog::getOpenFileName(parent_, QString(), request.folder, toQtFilter(request.filter),
-                                        nullptr, LabelsOnly);
+    return runFileDialog(parent_, QFileDialog::AcceptOpen, request.folder, toQtFilter(request.filter),
+                         LabelsOnly);
 }
 
 QString QtDialogs::saveFile(const FileDialogRequest& request) {
@@ -80,6 +104,6 @@ QString QtDialogs::saveFile(const FileDialogRequest& request) {
     if (!request.proposed.isEmpty())
         start = QDir(request.folder).filePath(request.proposed);
     // The program asks about replacing a file itself.
-    return QFileDialog::getSaveFileName(parent_, QString(), start, toQtFilter(request.filter), nullptr,
-                                        LabelsOnly | QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(parent_, QFileDialog::AcceptSave, start, toQtFilter(request.filter),
+                         LabelsOnly | QFileDialog::DontConfirmOverwrite);
 }

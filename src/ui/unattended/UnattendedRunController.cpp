@@ -7,9 +7,9 @@
 #include "configfiles/ConfigFilesController.h"
 #include "connect/ConnectController.h"
 #include "context/ReaderContext.h"
+#include "seams/Guarded.h"
+#include "seams/WindowShell.h"
 #include "service/FirmwareController.h"
-#include "shell/Guarded.h"
-#include "shell/WindowShell.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -17,7 +17,6 @@ class WindowShell;
 // The unattended run: the command line read when the window is shown, and the run that the
 // timer carries out once, 500 ms later, through the same actions as the user's clicks.
 class TUnattendedRunController : public QObject {
-    Q_OBJECT
 public:
     // The features the run drives, by their handlers.
     struct Actions {

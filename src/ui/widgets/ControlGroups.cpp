@@ -1,6 +1,7 @@
 #include "widgets/ControlGroups.h"
 
 #include <QCoreApplication>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -21,8 +22,17 @@ void SetControlProperty(QWidget* control, const QString& name, bool value) {
             // while the current page's own tab is hidden (the start page's).
             const int index = pages->indexOf(control);
             if (name == QLatin1String("TabVisible")) {
-                if (pages->isTabVisible(index) != value)
+                if (pages->isTabVisible(index) != value) {
+                    // Showing a tab changes nothing else: the page set would also bring the
+                    // shown tab to front while the current page's own tab is hidden.
+                    QWidget* current = pages->currentWidget();
+                    QSignalBlocker quiet(pages);
+                    if (!value)
+                        quiet.unblock(); // a hidden current page hands over as usual
                     pages->setTabVisible(index, value);
+                    if (value && pages->currentWidget() != current)
+                        pages->setCurrentWidget(current);
+                }
             } else if (pages->isTabEnabled(index) != value) {
                 pages->setTabEnabled(index, value);
             }
@@ -33,16 +43,6 @@ void SetControlProperty(QWidget* control, const QString& name, bool value) {
         control->setEnabled(value);
     else if (name == QLatin1String("Visible"))
         control->setVisible(value);
-}
-
-void EnableControls(std::initializer_list<QWidget*> controls) {
-    for (QWidget* c : controls)
-        SetControlProperty(c, QStringLiteral("Enabled"), true);
-}
-
-void DisableControls(std::initializer_list<QWidget*> controls) {
-    for (QWidget* c : controls)
-        SetControlProperty(c, QStringLiteral("Enabled"), false);
 }
 
 void SetControlsFlag(std::initializer_list<QWidget*> controls, bool value, const QString& name) {

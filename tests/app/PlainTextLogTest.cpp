@@ -1,4 +1,4 @@
-#include "widgets/RichTextLog.h"
+#include "widgets/PlainTextLog.h"
 #include "log/DailyLog.h"
 #include "support/TestEnvironment.h"
 
@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-class RichTextLogTest : public TestEnvironment {
+class PlainTextLogTest : public TestEnvironment {
 protected:
     QString dailyLog() {
         QFile f(programPath("Logs/" + DailyLogFileName(QDate::currentDate())));
@@ -19,10 +19,10 @@ protected:
     }
 };
 
-TEST_F(RichTextLogTest, AppendsColouredLinesAndMirrorsThemIntoTheDailyLog) {
+TEST_F(PlainTextLogTest, AppendsColouredLinesAndMirrorsThemIntoTheDailyLog) {
     ASSERT_TRUE(WriteLogFileLine("раньше"));
     QPlainTextEdit log;
-    RichTextLog writer(log);
+    PlainTextLog writer(log);
     writer.add("Отключите считыватель", QColor(109, 109, 109));
     writer.add("Ошибка", QColor(255, 0, 0));
     writer.flush();
@@ -42,12 +42,12 @@ TEST_F(RichTextLogTest, AppendsColouredLinesAndMirrorsThemIntoTheDailyLog) {
     EXPECT_EQ(file[2], lines[1]);
 }
 
-TEST_F(RichTextLogTest, AnUncreatableLogFolderIsSaidOnScreen) {
+TEST_F(PlainTextLogTest, AnUncreatableLogFolderIsSaidOnScreen) {
     QFile blocker(programPath("Logs"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QPlainTextEdit log;
-    RichTextLog writer(log);
+    PlainTextLog writer(log);
     writer.add("строка", Qt::gray);
     const QStringList lines = log.toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 2);
@@ -56,12 +56,12 @@ TEST_F(RichTextLogTest, AnUncreatableLogFolderIsSaidOnScreen) {
 
 // A burst of lines enters the document in one go, once the burst pauses or the log is flushed:
 // the log neither stays undrawn nor loses a line, and the last line is known all along.
-TEST_F(RichTextLogTest, ABurstOfLinesEntersTheDocumentOnceItPausesOrIsFlushed) {
+TEST_F(PlainTextLogTest, ABurstOfLinesEntersTheDocumentOnceItPausesOrIsFlushed) {
     for (const bool waitForTheDrawing : {true, false}) {
         SCOPED_TRACE(waitForTheDrawing ? "drawn" : "flushed");
         QPlainTextEdit log;
         log.show();
-        RichTextLog writer(log);
+        PlainTextLog writer(log);
         for (int i = 0; i < 20; ++i) {
             writer.add(QString::number(i), QColor(109, 109, 109));
             EXPECT_TRUE(writer.lastLine().endsWith(" > " + QString::number(i)));
@@ -69,9 +69,8 @@ TEST_F(RichTextLogTest, ABurstOfLinesEntersTheDocumentOnceItPausesOrIsFlushed) {
         if (waitForTheDrawing) {
             QElapsedTimer waited;
             waited.start();
-            while (!log.updatesEnabled() && waited.elapsed() < 2000)
+            while (log.document()->blockCount() < 20 && waited.elapsed() < 2000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            EXPECT_TRUE(log.updatesEnabled());
         } else {
             writer.flush();
         }

@@ -1,8 +1,8 @@
-#include "widgets/RichTextLog.h"
+#include "widgets/PlainTextLog.h"
 
 #include "base/AppPaths.h"
 #include "log/DailyLog.h"
-#include "widgets/RepaintThrottle.h"
+#include "widgets/FramePacer.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -10,22 +10,23 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-RichTextLog::RichTextLog(QPlainTextEdit& view) : QObject(&view), view_(view) {
+PlainTextLog::PlainTextLog(QPlainTextEdit& view)
+    : QObject(&view), view_(view), pacer_(new FramePacer(
+                                       view, [this] { insertHeldBack(); }, this)) {
     // A read-only log has nothing to undo; its edits need not be kept.
     view_.setUndoRedoEnabled(false);
-    // Cyrillic and Latin lines need no shaping to be legible; without it a line is laid out in a
-    // fraction of the time (shaping was most of what an update's log cost).
+    // Cyrillic and Latin lines need no shaping to be legible, and laying a line out without it
+    // takes a fraction of the time; an update writes a line at every step of its bar.
     QFont font = view_.font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     view_.setFont(font);
 }
 
-void RichTextLog::add(const QString& text, const QColor& color) {
+void PlainTextLog::add(const QString& text, const QColor& color) {
     const QDateTime now = QDateTime::currentDateTime();
     const QString line = LogLine(now, text);
     heldBack_.push_back({line, color});
-    if (ThrottleRepaint(&view_, [this] { flush(); }))
-        flush();
+    pacer_->changed();
     QCoreApplication::processEvents();
     // The day's file gets the same line appended; earlier lines of the day stay. The append makes
     // a missing folder and says when it cannot.
@@ -33,21 +34,26 @@ void RichTextLog::add(const QString& text, const QColor& color) {
         heldBack_.push_back({LogTimeStamp(QDateTime::currentDateTime()) + " > Не могу создать директорию \"" +
                                  AppPaths::programDir() + "\"",
                              view_.currentCharFormat().foreground().color()});
-        if (view_.updatesEnabled())
-            flush();
+        // Shown with the line it follows.
+        if (!pacer_->waiting())
+            insertHeldBack();
     }
 }
 
-QString RichTextLog::lastLine() const {
+QString PlainTextLog::lastLine() const {
     return heldBack_.empty() ? view_.document()->lastBlock().text() : heldBack_.back().text;
 }
 
-void RichTextLog::clear() {
+void PlainTextLog::clear() {
     heldBack_.clear();
     view_.clear();
 }
 
-void RichTextLog::flush() {
+void PlainTextLog::flush() {
+    pacer_->showNow();
+}
+
+void PlainTextLog::insertHeldBack() {
     if (heldBack_.empty())
         return;
     QTextCursor cursor(view_.document());
@@ -65,7 +71,7 @@ void RichTextLog::flush() {
     showLastLine();
 }
 
-void RichTextLog::showLastLine() {
+void PlainTextLog::showLastLine() {
     if (!view_.isVisible())
         return;
     view_.moveCursor(QTextCursor::End);

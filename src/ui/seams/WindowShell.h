@@ -29,6 +29,8 @@ public:
     // Copies the main record into the page groups of the mode; see TPagesController.
     virtual void FillControlsFromReader(BlockGroup Group, bool TakeSnapshot) = 0;
     virtual void UpdateCaption(const QString& suffix) = 0;
+    // A line in the bottom bar that tells what just happened without a box; it goes after a while.
+    virtual void ShowHint(const QString& text) = 0;
     // While an update runs nothing may start another procedure or leave the page.
     virtual void LockProcedures(bool locked) = 0;
     // The unattended run keeps the connect button to itself while it is pending.
