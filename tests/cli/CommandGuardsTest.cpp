@@ -4,6 +4,8 @@
 #include "cli/CliHarness.h"
 #include "config/ConfigFileFamily.h"
 
+#include <QJsonArray>
+
 namespace {
 const QString SampleImage = QStringLiteral(KAVROQR_PROGRAM_DIR "/Data/Firmaware/KavroQR-VKE-sample.bin");
 } // namespace
@@ -74,4 +76,24 @@ TEST(ConfigFileFamily, TheNameSaysTheFamilyOrNothing) {
         EXPECT_EQ(!ConfigFileFamilyMismatch(QString::fromUtf8(c.name), 0).isEmpty(), c.mismatchOnEm);
         EXPECT_TRUE(ConfigFileFamilyMismatch(QString::fromUtf8(c.name), 255).isEmpty());
     }
+}
+
+// restore takes the guards too: the configuration the history kept goes back only into the
+// reader the run expects.
+TEST_F(CommandGuards, RestoreWritesOnlyIntoTheExpectedReader) {
+    ASSERT_EQ(run("set Baud=9600").status, ExitStatus::Success);
+    const Result listed = run("history --json");
+    ASSERT_FALSE(listed.json.value("records").toArray().isEmpty());
+    const QString id =
+        QString::number(listed.json.value("records").toArray().last().toObject().value("id").toInteger());
+
+    forgetTraffic();
+    const Result refused = run(QStringList{"restore", id, "--expect-family", "M"});
+    EXPECT_EQ(refused.status, ExitStatus::NoReader);
+    EXPECT_TRUE(refused.err.contains("ожидается Mifare")) << refused.err.toStdString();
+    EXPECT_TRUE(reader().writes().empty());
+
+    const Result restored = run(QStringList{"restore", id, "--expect-model", "VKE"});
+    EXPECT_EQ(restored.status, ExitStatus::Success) << restored.err.toStdString();
+    EXPECT_FALSE(reader().writes().empty());
 }
