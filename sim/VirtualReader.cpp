@@ -45,6 +45,14 @@ void VirtualReader::reset() {
     deviceBlockAfterSwitch_ = false;
     hidLinkOpen_ = false;
     hidPolls_ = 0;
+    nextReaders.clear();
+    lineFaults.clear();
+    onLine = false;
+    present = true;
+    arrivalPolls = DefaultArrivalPolls;
+    arrivals = 0;
+    usedSinceArrival_ = false;
+    absentPolls_ = 0;
     roundTrips.fill(std::chrono::microseconds::zero());
     roundTripProcessorTime = {};
 }
@@ -102,6 +110,14 @@ std::vector<Frame> VirtualReader::writes() const {
 std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
     const RoundTrip trip = roundTrip(LinkCall::DeviceInitCommunicate);
     deviceBlockAfterSwitch_ = false;
+    if (!present) {
+        if (nextReaders.empty() || absentPolls_ < arrivalPolls) {
+            ++absentPolls_;
+            return Status::NoReader;
+        }
+        arrive(nextReaders.front());
+        nextReaders.pop_front();
+    }
     if (!linkOpens || mode != Mode::Application) {
         linkOpen = false;
         return Status::NoReader;
@@ -120,13 +136,19 @@ std::int32_t VirtualReader::DeviceInitCommunicate(std::int32_t, std::int32_t) {
 
 std::int32_t VirtualReader::DeviceExitCommunicate() {
     const RoundTrip trip = roundTrip(LinkCall::DeviceExitCommunicate);
+    // On a line, the station's check that finds the reader still there is the moment the
+    // operator takes it off.
+    if (onLine && linkOpen && !transferSinceInit_ && usedSinceArrival_) {
+        present = false;
+        absentPolls_ = 0;
+    }
     linkOpen = false;
     deviceBlockAfterSwitch_ = false;
     return 0;
 }
 
 bool VirtualReader::answersTransfer(std::uint8_t code) const {
-    if (mode != Mode::Application || !linkOpens)
+    if (mode != Mode::Application || !linkOpens || !present)
         return false;
     return linkOpen || (deviceBlockAfterSwitch_ && code == model::DeviceBlockCode);
 }
@@ -145,6 +167,7 @@ std::int32_t VirtualReader::ReaderTransfer(std::int32_t, std::uint8_t* request, 
     if (!answersTransfer(request[0]))
         return Status::NoReader;
     transferSinceInit_ = true;
+    usedSinceArrival_ = true;
     Frame frame{request[0], request[1],
                 QByteArray(reinterpret_cast<const char*>(request + 2), requestLength - 2)};
     frames.push_back(frame);

@@ -86,6 +86,7 @@ public:
     static constexpr int MaxChunk = 48;
     static constexpr int MaxImageSize = 2080768;
     static constexpr int DefaultReplugPolls = 5;
+    static constexpr int DefaultArrivalPolls = 2;
 
     VirtualReader();
 
@@ -107,6 +108,13 @@ public:
     // (a bare number is microseconds; "all" sets every call). Items that do not parse are skipped
     // and listed in rejected; returns true when every item parsed.
     bool applyRoundTrips(const QString& list, QStringList* rejected = nullptr);
+
+    // A production line: Line lists the readers that come onto the cable one after another,
+    // separated by "|", each a model (or firmware name) with its own fault list after a "/"
+    // ("VKE | VM | VKE/129w=5"). The first is on the cable at once; every reader gets BaseFaults
+    // and then its own. False (and nothing changes) when an item does not parse; rejected says
+    // which.
+    bool setLine(const QString& line, const QString& baseFaults, QStringList* rejected = nullptr);
 
     // Writes the persistent state to statePath (no-op when empty); false when it cannot.
     bool saveState() const;
@@ -138,6 +146,21 @@ public:
     bool erased = false;                         // the application is erased
     bool verified = false;                       // CheckBootloader accepted the image
     std::deque<BootCall> bootCalls;              // a deque: no copy of the whole record as it grows
+
+    // Production line (setLine). Once a reader of the line has answered a transfer, a link opened
+    // and closed again with no transfer between (the station's check whether the reader is still
+    // there) takes it off the cable; the next reader answers after arrivalPolls link opens that
+    // found none. After the last one nothing answers any more.
+    struct LineReader {
+        QString model;
+        QString faults;
+    };
+    std::deque<LineReader> nextReaders;
+    QString lineFaults;                     // every reader of the line gets these first
+    bool onLine = false;                    // a line was set
+    bool present = true;                    // a reader is on the cable
+    int arrivalPolls = DefaultArrivalPolls; // link opens that find no reader before the next one
+    int arrivals = 0;                       // readers of the line that came after the first
 
     // What the reader received, in order.
     std::vector<Frame> frames;
@@ -182,6 +205,8 @@ private:
                                std::int32_t length = 0);
     std::int32_t finishBootCall(std::int32_t result);
     void resizeDeviceBlockForModel();
+    // The next reader of the line takes the cable: fresh, of its model, with its faults.
+    void arrive(const LineReader& next);
 
     // The one transfer the reader answers without an open link: the device block, read and
     // written right after SwitchApp and before the link is opened or closed again.
@@ -191,6 +216,8 @@ private:
     bool deviceBlockAfterSwitch_ = false;
     bool hidLinkOpen_ = false;
     int hidPolls_ = 0;
+    bool usedSinceArrival_ = false;
+    int absentPolls_ = 0;
     std::chrono::steady_clock::time_point unpluggedAt_;
 };
 

@@ -107,14 +107,68 @@ void VirtualReader::configureFromEnvironment() {
     setCount("KAVROQR_SIM_REPLUG_POLLS", replugPolls);
     setCount("KAVROQR_SIM_REPLUG_MS", replugMs);
 
+    setCount("KAVROQR_SIM_ARRIVAL_POLLS", arrivalPolls);
+
     QStringList rejected;
-    if (!applyFaults(qEnvironmentVariable("KAVROQR_SIM_FAULTS"), &rejected))
+    const QString baseFaults = qEnvironmentVariable("KAVROQR_SIM_FAULTS");
+    if (!applyFaults(baseFaults, &rejected))
         warn(QStringLiteral("KAVROQR_SIM_FAULTS: ignored \"%1\"")
                  .arg(rejected.join(QStringLiteral("\", \""))));
+
+    const QString line = qEnvironmentVariable("KAVROQR_SIM_LINE");
+    rejected.clear();
+    if (!line.trimmed().isEmpty() && !setLine(line, baseFaults, &rejected))
+        warn(QStringLiteral("KAVROQR_SIM_LINE: \"%1\" is not a reader, the line is ignored")
+                 .arg(rejected.join(QStringLiteral("\", \""))));
+
     rejected.clear();
     if (!applyRoundTrips(qEnvironmentVariable("KAVROQR_SIM_ROUND_TRIPS"), &rejected))
         warn(QStringLiteral("KAVROQR_SIM_ROUND_TRIPS: ignored \"%1\"")
                  .arg(rejected.join(QStringLiteral("\", \""))));
+}
+
+bool VirtualReader::setLine(const QString& line, const QString& baseFaults, QStringList* rejected) {
+    std::deque<LineReader> readers;
+    for (const QString& item : line.split(u'|')) {
+        const qsizetype slash = item.indexOf(u'/');
+        LineReader reader{item.left(slash).trimmed(), slash < 0 ? QString() : item.mid(slash + 1)};
+        VirtualReader probe;
+        if (firmwareNameForModel(reader.model).isEmpty() || !probe.applyFaults(reader.faults)) {
+            if (rejected)
+                *rejected << item.trimmed();
+            return false;
+        }
+        readers.push_back(reader);
+    }
+    lineFaults = baseFaults;
+    onLine = true;
+    arrivals = 0;
+    const LineReader first = readers.front();
+    readers.pop_front();
+    nextReaders = std::move(readers);
+    arrive(first);
+    arrivals = 0;
+    return true;
+}
+
+void VirtualReader::arrive(const LineReader& next) {
+    setModel(next.model);
+    mode = Mode::Application;
+    erased = false;
+    verified = false;
+    image.clear();
+    linkOpen = false;
+    linkOpens = true;
+    unplugsForUpdate = true;
+    faults.clear();
+    bootFaults.clear();
+    applyFaults(lineFaults);
+    applyFaults(next.faults);
+    present = true;
+    usedSinceArrival_ = false;
+    transferSinceInit_ = false;
+    absentPolls_ = 0;
+    ++arrivals;
 }
 
 // Items, separated by commas or semicolons: <call>=<time>, the call by its function's name, its

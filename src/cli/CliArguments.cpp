@@ -9,7 +9,7 @@
 namespace {
 using Command = CliRequest::Command;
 
-constexpr std::array<std::pair<Command, const char*>, 9> Commands{{
+constexpr std::array<std::pair<Command, const char*>, 10> Commands{{
     {Command::Help, "help"},
     {Command::Info, "info"},
     {Command::Read, "read"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<Command, const char*>, 9> Commands{{
     {Command::Default, "default"},
     {Command::Set, "set"},
     {Command::Flash, "flash"},
+    {Command::Line, "line"},
     {Command::History, "history"},
     {Command::Restore, "restore"},
 }};
@@ -100,6 +101,9 @@ public:
                     return fail(parsed, QStringLiteral("файл для сохранения указан дважды"));
                 request.output = arguments_[++i];
                 outputGiven_ = true;
+            } else if (QString why; TakeStationOption(arguments_, i, request, why)) {
+                if (!why.isEmpty())
+                    return fail(parsed, why);
             } else {
                 return fail(parsed, QStringLiteral("неизвестный параметр \"%1\"").arg(argument));
             }
@@ -148,6 +152,8 @@ private:
             return QStringLiteral("параметр --list относится только к команде set");
         if (request.list && !positional.isEmpty())
             return QStringLiteral("set --list не принимает аргумент \"%1\"").arg(positional.first());
+        if (const QString why = CheckStationOptions(request, positional); !why.isEmpty())
+            return why;
         if (!historyOption_.isEmpty() && request.command != Command::History)
             return QStringLiteral("параметр %1 относится только к команде history").arg(historyOption_);
         if (request.csv && request.json)
@@ -178,6 +184,8 @@ private:
             return QString();
         case Command::Set:
             return request.list ? QString() : assignments(request, positional);
+        case Command::Line:
+            return request.station.setGiven ? assignments(request, positional) : QString();
         case Command::Restore: {
             if (positional.size() != 1)
                 return QStringLiteral("команде restore нужен один номер записи журнала операций");
@@ -245,12 +253,18 @@ QString CliHelpText() {
         "                           отклоняется до записи\n"
         "  set --list               изменяемые параметры и их допустимые значения\n"
         "  flash ОБРАЗ              обновить прошивку из файла *.bin\n"
-        "  history [--since ДАТА] [--model МОДЕЛЬ] [--operation ОПЕРАЦИЯ] [--failed] [--csv]\n"
-        "                           журнал операций со считывателями (окна и kavroqr-cli),\n"
-        "                           от старых к новым; --csv для электронной таблицы\n"
-        "  restore НОМЕР [--dry-run]\n"
-        "                           записать в считыватель конфигурацию, которая была в нём\n"
-        "                           до операции с этим номером журнала\n"
+        "  line ДЕЙСТВИЯ [ПРОВЕРКИ] [--count N]\n"
+        "                           линия: считыватели один за другим; для каждого ждёт подключения,\n"
+        "                           проверяет, обновляет, настраивает, проверяет запись и выводит\n"
+        "                           строку PASS или FAIL, затем ждёт, пока считыватель снимут.\n"
+        "                           Ctrl+C между считывателями завершает работу с итогом\n"
+        "    --load ФАЙЛ            записать файл конфигурации\n"
+        "    --default              записать конфигурацию по умолчанию\n"
+        "    --set ИМЯ=ЗНАЧЕНИЕ ... изменить отдельные параметры\n"
+        "    --flash ОБРАЗ --firmware ИМЯ\n"
+        "                           обновить прошивку, если считыватель сообщает другую; после\n"
+        "                           обновления он должен сообщить ИМЯ\n"
+        "    --count N              остановиться после N считывателей\n"
         "  help                     эта справка\n"
         "\n"
         "Параметры:\n"
@@ -259,11 +273,12 @@ QString CliHelpText() {
         "  --no-verify              не считывать записанное обратно для проверки (load, default,\n"
         "                           set, restore); без него каждое записанное значение сверяется\n"
         "  -o, --output ФАЙЛ        куда сохранить конфигурацию (read)\n"
-        "  --since ДАТА             записи журнала начиная с ДАТЫ (ГГГГ-ММ-ДД[TЧЧ:ММ:СС])\n"
-        "  --model МОДЕЛЬ           записи журнала о моделях, в названии которых есть МОДЕЛЬ\n"
-        "  --operation ОПЕРАЦИЯ     connect, write, load, default, set, restore или flash\n"
-        "  --failed                 только неудавшиеся операции\n"
-        "  --csv                    журнал в формате CSV\n"
+        "  --expect-model МОДЕЛЬ    (load, default, set, restore, flash, line) только считыватель этой "
+        "модели:\n"
+        "                           VE, VM, HE, HM, VKE, VKM, HKE, HKM или Kavro-QR-VKE\n"
+        "  --expect-family E|M      только считыватель с картами EM-Marine (E) или Mifare (M)\n"
+        "  --force                  (load, line --load) записать файл *_KavroQRVE.conf или\n"
+        "                           *_KavroQRVM.conf и в считыватель другого формата карт\n"
         "  -h, --help               эта справка\n"
         "\n"
         "Изменяемые параметры (ИМЯ: допустимые значения; значение списка можно указать и его\n"
@@ -281,9 +296,11 @@ QString CliHelpText() {
         "     параметр, которого у подключённого считывателя нет)\n"
         "  3  файл конфигурации, архив по умолчанию или файл прошивки нельзя использовать,\n"
         "     или не удалось записать вывод (файл read -o или стандартный вывод)\n"
-        "  4  считыватель не отвечает, не поддерживается или ждёт обновления прошивки\n"
+        "  4  считыватель не отвечает, не поддерживается, ждёт обновления прошивки или не той\n"
+        "     модели или формата карт (--expect-model, --expect-family)\n"
         "  5  операция со считывателем не удалась (в том числе прерванное обновление или\n"
-        "     записанное значение, которое считыватель при проверке вернул другим)\n"
+        "     записанное значение, которое считыватель при проверке вернул другим);\n"
+        "     line: хотя бы один считыватель не прошёл\n"
         "  6  запущена другая копия KavroQR или kavroqr-cli этого пользователя\n"
         "\n"
         "Библиотека связи: KAVROQR_LINK_LIBRARY, иначе libQrlib.so в папке программы.\n");

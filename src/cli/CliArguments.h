@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/StationOptions.h"
 #include "history/HistoryStore.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 
 // What one run of kavroqr-cli is asked to do.
 struct CliRequest {
-    enum class Command { Help, Info, Read, Load, Default, Set, Flash, History, Restore };
+    enum class Command { Help, Info, Read, Load, Default, Set, Flash, Line, History, Restore };
     Command command = Command::Help;
     bool json = false;
     bool dryRun = false;
@@ -21,8 +22,11 @@ struct CliRequest {
     QString file;
     // read: where the configuration goes; empty for standard output.
     QString output;
-    // set: NAME=VALUE in the order given.
+    // set, line --set: NAME=VALUE in the order given.
     std::vector<std::pair<QString, QString>> assignments;
+    ReaderGuards guards;
+    // line: what is done to every reader.
+    StationOrder station;
     // history: which records, and --csv for a spreadsheet.
     HistoryFilter filter;
     bool csv = false;

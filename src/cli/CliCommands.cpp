@@ -7,7 +7,9 @@
 #include "cli/CliReport.h"
 #include "cli/FlashProgress.h"
 #include "cli/HistoryCommand.h"
+#include "cli/LineStation.h"
 #include "cli/ReaderAccess.h"
+#include "cli/ReaderGuards.h"
 #include "cli/RunHistory.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationText.h"
@@ -258,10 +260,12 @@ int set(ReaderAccess& reader, const CliRequest& request, CliReport& report, RunH
     return ExitStatus::Success;
 }
 
-int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
-          CliReport& report, RunHistory& history) {
-    const QString image = QDir::toNativeSeparators(QFileInfo(request.file).absoluteFilePath());
-    FlashProgress progress(report, environment.sleep, environment.interrupted);
+} // namespace
+
+int RunFlash(ReaderAccess& reader, const QString& imageFile, const CliEnvironment& environment,
+             CliReport& report, RunHistory& history, FlashProgress::Stop stop) {
+    const QString image = QDir::toNativeSeparators(QFileInfo(imageFile).absoluteFilePath());
+    FlashProgress progress(report, environment.sleep, environment.interrupted, stop);
     Outcome makerMark;
     Outcome flashed = reader.flash(image, progress, makerMark);
     progress.finish();
@@ -277,7 +281,8 @@ int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment&
     }
     const QString success = QStringLiteral("Прошивка считывателя успешно обновлена!");
     const int status = ExitStatus::Of(makerMark.kind);
-    history.entry().setFirmwareAfter(reader.flashedFirmware());
+    if (history.wanted())
+        history.entry().setFirmwareAfter(reader.flashedFirmware());
     history.commit(status, makerMark.ok() ? success : success + u'\n' + makerMark.text);
     // A reader without its maker mark is not admitted at the next connect: the run failed.
     if (!makerMark.ok())
@@ -288,23 +293,64 @@ int flash(ReaderAccess& reader, const CliRequest& request, const CliEnvironment&
     return status;
 }
 
+Outcome CheckConfigurationFileInput(const QString& fileName) {
+    // Whether a file imports does not depend on the record it lands on.
+    ConfigurationPlan plan;
+    return PlanConfigurationFile(TQRReader(), fileName, plan);
+}
+
+Outcome CheckFirmwareImageInput(const QString& imageFile) {
+    try {
+        const QString refusal = FirmwareImageRefusal(QFileInfo(imageFile).absoluteFilePath());
+        if (!refusal.isEmpty())
+            return Outcome::Error(FailureKind::Input, refusal);
+    } catch (const EInOutError& e) {
+        return Outcome::Error(FailureKind::Input, e.message());
+    }
+    return Outcome::Success();
+}
+
+int RunOnConnectedReader(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
+                         CliReport& report, RunHistory& history, const HistoryRecord* restored) {
+    if (const Outcome guarded = CheckReaderGuards(reader.record(), request.guards); !guarded.ok())
+        return fail(report, guarded);
+    switch (request.command) {
+    case Command::Info:
+    case Command::Read:
+        // The connect is the operation on the reader; it went through.
+        if (history.wanted())
+            history.entry().setAfter(&reader.record());
+        history.commit(ExitStatus::Success, QString());
+        return request.command == Command::Info ? info(reader, report) : read(reader, request, report);
+    case Command::Load:
+        if (const Outcome family = CheckConfigFileFamily(reader.record(), request.file, request.guards);
+            !family.ok())
+            return fail(report, family);
+        return load(reader, request, report, history);
+    case Command::Default:
+        return load(reader, request, report, history);
+    case Command::Set:
+        return set(reader, request, report, history);
+    case Command::Restore:
+        return restored ? restore(reader, request, *restored, report, history) : ExitStatus::Unexpected;
+    case Command::Flash:
+        return RunFlash(reader, request.file, environment, report, history);
+    case Command::Help:
+    case Command::Line:
+    case Command::History:
+        break;
+    }
+    return ExitStatus::Success;
+}
+
+namespace {
 // Checks that cost nothing on the reader come first: a file that cannot be used is refused
 // before the link opens, and so is a history record without a configuration to restore.
 Outcome checkInput(const CliRequest& request, std::optional<HistoryRecord>& record) {
-    if (request.command == Command::Load) {
-        // Whether a file imports does not depend on the record it lands on.
-        ConfigurationPlan plan;
-        return PlanConfigurationFile(TQRReader(), request.file, plan);
-    }
-    if (request.command == Command::Flash) {
-        try {
-            const QString refusal = FirmwareImageRefusal(QFileInfo(request.file).absoluteFilePath());
-            if (!refusal.isEmpty())
-                return Outcome::Error(FailureKind::Input, refusal);
-        } catch (const EInOutError& e) {
-            return Outcome::Error(FailureKind::Input, e.message());
-        }
-    }
+    if (request.command == Command::Load)
+        return CheckConfigurationFileInput(request.file);
+    if (request.command == Command::Flash)
+        return CheckFirmwareImageInput(request.file);
     if (request.command == Command::Restore)
         return RestorableRecord(request.recordId, record);
     return Outcome::Success();
@@ -312,42 +358,26 @@ Outcome checkInput(const CliRequest& request, std::optional<HistoryRecord>& reco
 
 int runOnReader(ReaderAccess& reader, const CliRequest& request, const CliEnvironment& environment,
                 const std::optional<HistoryRecord>& restored, CliReport& report, RunHistory& history) {
-    if (request.command == Command::Flash)
-        return flash(reader, request, environment, report, history);
+    // A reader may wait in its bootloader for an update: without guards the flash does not need
+    // it to answer first.
+    if (request.command == Command::Flash && !request.guards.any())
+        return RunFlash(reader, request.file, environment, report, history);
 
     const Outcome connected = reader.connect();
     if (!connected.ok())
         return fail(report, connected);
-    if (history.wanted())
+    const bool flash = request.command == Command::Flash;
+    if (history.wanted() && !flash)
         history.entry().setBefore(&reader.record());
     // The link closes on every way out, an error included; the history learns what the reader
-    // holds then.
-    ScopeExit disconnect([&reader, &history] {
-        if (history.wanted())
+    // holds then (a flash records the firmware it reports instead).
+    ScopeExit disconnect([&reader, &history, flash] {
+        if (history.wanted() && !flash)
             history.entry().setAfter(&reader.record());
         reader.disconnect();
     });
-
-    switch (request.command) {
-    case Command::Info:
-    case Command::Read:
-        // The connect is the operation on the reader; it went through.
-        history.entry().setAfter(&reader.record());
-        history.commit(ExitStatus::Success, QString());
-        return request.command == Command::Info ? info(reader, report) : read(reader, request, report);
-    case Command::Load:
-    case Command::Default:
-        return load(reader, request, report, history);
-    case Command::Set:
-        return set(reader, request, report, history);
-    case Command::Restore:
-        return restore(reader, request, *restored, report, history);
-    case Command::Help:
-    case Command::Flash:
-    case Command::History:
-        break;
-    }
-    return ExitStatus::Success;
+    return RunOnConnectedReader(reader, request, environment, report, history,
+                                restored ? &*restored : nullptr);
 }
 } // namespace
 
@@ -358,6 +388,8 @@ int RunCommand(const CliRequest& request, const CliEnvironment& environment, Cli
     const Outcome input = checkInput(request, restored);
     if (!input.ok())
         return fail(report, input);
+    if (request.command == Command::Line)
+        return RunLineStation(request, environment, report);
 
     RunHistory history(request, report);
     const std::unique_ptr<ReaderAccess> reader = MakeReaderAccess(environment.openLink(), request.verify);

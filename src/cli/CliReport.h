@@ -52,6 +52,8 @@ public:
     // The change lines as the human text shows them.
     const QStringList& changeLines() const { return changeLines_; }
     const QString& errorText() const { return error_; }
+    // The boxes' texts, for a caller that reports the run in its own way.
+    const QJsonArray& messages() const { return messages_; }
 
     // Writes the JSON object when asked for one; returns the status. Standard output that could
     // not be written turns a success into a failure that names the system's reason.

@@ -60,7 +60,7 @@ int RunCli(const QStringList& arguments, const CliEnvironment& environment) {
     CliReport report(environment.streams, asksForJson(arguments), CommandName(request.command));
 
     QString usage = parsed.usageError;
-    if (usage.isEmpty() && request.command == CliRequest::Command::Set && !request.list)
+    if (usage.isEmpty() && !request.assignments.empty())
         usage = refusedAssignment(request);
     if (!usage.isEmpty()) {
         report.error(QStringLiteral("kavroqr-cli: ") + usage +

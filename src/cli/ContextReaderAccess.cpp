@@ -35,6 +35,7 @@ public:
         return connected;
     }
     void disconnect() override { context_.Disconnect(); }
+    ReaderPresence probe() override { return context_.Presence(); }
     bool virtualReader() const override { return context_.VirtualReader(); }
     const TQRReader& record() const override { return *context_.QRReader(); }
 

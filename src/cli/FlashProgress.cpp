@@ -18,8 +18,8 @@ QString minutesAndSeconds(qint64 ms) {
 } // namespace
 
 FlashProgress::FlashProgress(CliReport& report, std::function<void(int)> sleeper,
-                             const std::atomic<bool>* interrupted)
-    : report_(report), sleeper_(std::move(sleeper)), interrupted_(interrupted) {
+                             const std::atomic<bool>* interrupted, Stop stop)
+    : report_(report), sleeper_(std::move(sleeper)), interrupted_(interrupted), stop_(stop) {
     clock_.start();
 }
 
@@ -142,6 +142,8 @@ void FlashProgress::finish() {
 }
 
 void FlashProgress::checkInterrupt() {
+    if (stop_ == Stop::BeforeErase && eraseSent_)
+        return;
     if (!flashed_ && interrupted_ && interrupted_->load())
         throw FlashInterrupted{eraseSent_};
 }

@@ -25,7 +25,12 @@ struct FlashInterrupted {
 // told once and does not stop the update.
 class FlashProgress : public FirmwareUpdateHost {
 public:
-    FlashProgress(CliReport& report, std::function<void(int)> sleeper, const std::atomic<bool>* interrupted);
+    // Where Ctrl+C may stop the update: at any step (the message says where the reader stands),
+    // or only before the erase, so that an erased reader is always flashed to the end.
+    enum class Stop { AnyStep, BeforeErase };
+
+    FlashProgress(CliReport& report, std::function<void(int)> sleeper, const std::atomic<bool>* interrupted,
+                  Stop stop = Stop::AnyStep);
 
     void clearLog() override;
     void addLogLine(const QString& text, bool failure) override;
@@ -59,6 +64,7 @@ private:
     CliReport& report_;
     std::function<void(int)> sleeper_;
     const std::atomic<bool>* interrupted_;
+    Stop stop_;
     QElapsedTimer clock_;
     QElapsedTimer writing_;
     QString lastLine_;

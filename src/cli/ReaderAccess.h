@@ -3,6 +3,7 @@
 #include "base/Outcome.h"
 #include "config/QRReader.h"
 #include "config/ReaderCatalogue.h"
+#include "context/ReaderContext.h"
 #include "context/WrittenBlocks.h"
 
 #include <QString>
@@ -30,6 +31,10 @@ public:
     virtual Outcome connect() = 0;
     // Closes the link; the record goes.
     virtual void disconnect() = 0;
+    // Whether a reader is on the cable, without a transfer: the link is opened and closed again
+    // (a reader that does not answer it is asked whether it waits in its bootloader). Only while
+    // disconnected.
+    virtual ReaderPresence probe() = 0;
     // The link talks to the virtual reader, not to a real one.
     virtual bool virtualReader() const = 0;
     // The main record: what the reader was last known to hold. Only after a connect.

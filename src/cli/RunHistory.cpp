@@ -24,6 +24,7 @@ QString operationOf(const CliRequest& request) {
     case Command::Restore:
         return HistoryOperation::Restore;
     case Command::Help:
+    case Command::Line:
     case Command::History:
         break;
     }

@@ -57,6 +57,34 @@ TEST(CliArguments, SetKeepsItsAssignmentsInOrderWithTheirCase) {
     EXPECT_EQ(parsed.request.assignments, expected);
 }
 
+TEST(CliArguments, LineAndGuardsGiveTheirRequest) {
+    const ParsedArguments parsed = ParseCliArguments(
+        split("LINE --Load A.conf --set Baud=9600 --flash F.bin --firmware Kavro-QR-VKE-1.1.0 --count 3 "
+              "--expect-model kavro-qr-hkm --expect-family m --force RSAddress=4 --set KeyLight=1"));
+    ASSERT_EQ(parsed.usageError, "");
+    const CliRequest& request = parsed.request;
+    EXPECT_EQ(request.command, Command::Line);
+    EXPECT_EQ(request.station.loadFile, "A.conf");
+    EXPECT_FALSE(request.station.useDefault);
+    EXPECT_EQ(request.station.flashImage, "F.bin");
+    EXPECT_EQ(request.station.firmware, "Kavro-QR-VKE-1.1.0");
+    EXPECT_EQ(request.station.count, 3);
+    EXPECT_EQ(request.guards.model, "Kavro-QR-HKM");
+    EXPECT_EQ(request.guards.family, 1);
+    EXPECT_TRUE(request.guards.force);
+    const std::vector<std::pair<QString, QString>> expected{
+        {"Baud", "9600"}, {"RSAddress", "4"}, {"KeyLight", "1"}};
+    EXPECT_EQ(request.assignments, expected);
+
+    const ParsedArguments guarded = ParseCliArguments(split("flash f.bin --expect-model ve"));
+    EXPECT_EQ(guarded.usageError, "");
+    EXPECT_EQ(guarded.request.guards.model, "Kavro-QR-VE");
+
+    const ParsedArguments restore = ParseCliArguments(split("restore 3 --expect-family E"));
+    EXPECT_EQ(restore.usageError, "");
+    EXPECT_EQ(restore.request.guards.family, 0);
+}
+
 // The write commands read their writes back unless told not to.
 TEST(CliArguments, NoVerifyTurnsTheReadBackOffForTheWriteCommands) {
     const std::pair<const char*, bool> cases[] = {
@@ -104,6 +132,21 @@ TEST(CliArguments, LinesThatMakeNoSenseAreUsageErrors) {
         {"set Baud", "Baud"},
         {"set =5", "=5"},
         {"set Baud=1 baud=2", "дважды"},
+        {"info --expect-model VKE", "--expect-model"},
+        {"read --expect-family E", "--expect-family"},
+        {"set Baud=1 --force", "--force"},
+        {"load a.conf --expect-model", "--expect-model"},
+        {"load a.conf --expect-model VKE --expect-model VE", "дважды"},
+        {"load a.conf --count 3", "line"},
+        {"default --set", "line"},
+        {"line --load a.conf --load b.conf", "дважды"},
+        {"line --default --count x", "x"},
+        {"line --default --count -1", "-1"},
+        {"line --default --count", "--count"},
+        {"line --default --dry-run", "--dry-run"},
+        {"line --firmware X --default", "--flash"},
+        {"restore 3 --force", "--force"},
+        {"line --default --no-verify", "--no-verify"},
         {"info --failed", "--failed"},
         {"load a.conf --model VE", "--model"},
         {"history --csv --json", "--csv"},

@@ -595,3 +595,33 @@ TEST_F(ConfigFileWindow, QuestionAndDefaultTellWhatChanges) {
     ASSERT_EQ(boxes(), (std::vector<Box>{{DefaultWritten, Info, 64}}));
     EXPECT_TRUE(details(0).isUndefined());
 }
+
+// A file whose name says it is meant for the other card family is the technician's call: the
+// question says so above the changes, whichever branch the load takes, and nothing else changes.
+TEST_F(ConfigFileWindow, AFileOfTheOtherCardFamilyIsNamedInTheQuestion) {
+    connectIn(modeDeveloper);
+    const QString warning =
+        QStringLiteral("Внимание! Файл \"line_KavroQRVM.conf\" предназначен для считывателей с "
+                       "картами Mifare, а считыватель читает карты EM-Marine.");
+    QJsonObject config = exportedObject();
+    const QString same = writeFile("line_KavroQRVM.conf", compact(config));
+    dialogs.addAnswer("no");
+    form->configFiles().LoadConfFromFile(same);
+    EXPECT_EQ(details(0).toString(), warning);
+
+    config["Baud"] = 2;
+    const QString other = writeFile("line_KavroQRVM.conf", compact(config));
+    dialogs.clearRecords();
+    dialogs.addAnswer("no");
+    form->configFiles().LoadConfFromFile(other);
+    EXPECT_EQ(boxes().front(), (Box{Differs, Ask, 36}));
+    const QStringList lines = details(0).toString().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << details(0).toString().toStdString();
+    EXPECT_EQ(lines[0], warning);
+    EXPECT_TRUE(lines[1].contains("38400")) << "the change follows the warning";
+
+    dialogs.clearRecords();
+    dialogs.addAnswer("no");
+    form->configFiles().LoadConfFromFile(writeFile("line_KavroQRVE.conf", compact(config)));
+    EXPECT_FALSE(details(0).toString().contains("Внимание!"));
+}

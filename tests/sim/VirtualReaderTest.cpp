@@ -633,6 +633,72 @@ TEST(VirtualReader, ConfiguresItselfFromTheEnvironment) {
     EXPECT_EQ(fresh.replugPolls, VirtualReader::DefaultReplugPolls);
 }
 
+// A line of readers: a reader leaves the cable at the station's check (a link opened and closed
+// with no transfer) once it has been worked on, and the next one answers after the arrival polls,
+// fresh, of its own model and with its own faults on top of the common ones.
+TEST(VirtualReaderLine, ReadersFollowOneAnotherAtTheStationsChecks) {
+    VirtualReader reader;
+    ASSERT_TRUE(reader.setLine(" VKE | HM/129w=5 ", "18r:len=40"));
+    reader.arrivalPolls = 2;
+    std::uint8_t request[2] = {18, 0};
+    std::array<std::uint8_t, 255> answer{};
+    std::int32_t length = 0;
+    const auto check = [&reader] {
+        const bool there = reader.DeviceInitCommunicate(100, 0) == 0;
+        if (there)
+            reader.DeviceExitCommunicate();
+        return there;
+    };
+
+    EXPECT_TRUE(check());
+    EXPECT_TRUE(check()) << "a reader nobody has worked on stays";
+    EXPECT_EQ(reader.firmwareName, "Kavro-QR-VKE-1.0.3");
+    ASSERT_EQ(reader.DeviceInitCommunicate(100, 0), 0);
+    ASSERT_EQ(reader.ReaderTransfer(255, request, 2, answer.data(), &length, 255), 0);
+    EXPECT_EQ(length, 40) << "the common faults";
+    reader.DeviceExitCommunicate();
+    EXPECT_TRUE(check()) << "the check that finds it still there";
+    EXPECT_FALSE(check());
+    EXPECT_FALSE(check());
+    EXPECT_TRUE(check()) << "the next reader after the arrival polls";
+    EXPECT_EQ(reader.firmwareName, "Kavro-QR-HM-1.0.3");
+    EXPECT_EQ(reader.blocks[131].size(), 12);
+    EXPECT_EQ((reader.faults[{129, 1}].status), 5);
+    EXPECT_EQ((reader.faults[{18, 0}].answerLength), 40);
+    EXPECT_EQ(reader.arrivals, 1);
+
+    ASSERT_EQ(reader.DeviceInitCommunicate(100, 0), 0);
+    ASSERT_EQ(reader.ReaderTransfer(255, request, 2, answer.data(), &length, 255), 0);
+    reader.DeviceExitCommunicate();
+    EXPECT_TRUE(check());
+    for (int poll = 0; poll < 10; ++poll)
+        EXPECT_FALSE(check()) << "nothing comes after the last reader";
+}
+
+TEST(VirtualReaderLine, ALineThatDoesNotParseChangesNothing) {
+    VirtualReader reader;
+    QStringList rejected;
+    for (const char* line : {"VKE | VX", "VKE || VM", "VKE | VM/129w=x"}) {
+        rejected.clear();
+        EXPECT_FALSE(reader.setLine(QString::fromUtf8(line), QString(), &rejected)) << line;
+        EXPECT_EQ(rejected.size(), 1) << line;
+    }
+    EXPECT_FALSE(reader.onLine);
+    EXPECT_TRUE(reader.nextReaders.empty());
+
+    // Without a line the reader never leaves by itself.
+    ASSERT_EQ(reader.DeviceInitCommunicate(100, 0), 0);
+    std::uint8_t request[2] = {18, 0};
+    std::array<std::uint8_t, 255> answer{};
+    std::int32_t length = 0;
+    ASSERT_EQ(reader.ReaderTransfer(255, request, 2, answer.data(), &length, 255), 0);
+    reader.DeviceExitCommunicate();
+    for (int poll = 0; poll < 3; ++poll) {
+        ASSERT_EQ(reader.DeviceInitCommunicate(100, 0), 0);
+        reader.DeviceExitCommunicate();
+    }
+}
+
 struct RoundTripCase {
     const char* name;
     const char* list;

@@ -7,11 +7,13 @@
 
 // A program folder of the real program and its link library in a scratch folder. The copy has a
 // name of its own, so that other copies of the program on this machine do not count as running;
-// it also shows that the program folder runs from anywhere.
+// it also shows that the program folder runs from anywhere. The window's program unless another
+// one (kavroqr-cli) is named.
 class ProgramCopy {
 public:
-    explicit ProgramCopy(const QString& name) : path_(folder.filePath(name)) {
-        const QString program = qEnvironmentVariable("KAVROQR_TEST_PROGRAM");
+    explicit ProgramCopy(const QString& name,
+                         const QString& program = qEnvironmentVariable("KAVROQR_TEST_PROGRAM"))
+        : path_(folder.filePath(name)) {
         EXPECT_TRUE(folder.isValid());
         EXPECT_TRUE(QFile::copy(program, path_)) << program.toStdString();
         EXPECT_TRUE(QFile::copy(qEnvironmentVariable("KAVROQR_TEST_QRLIB"), folder.filePath("libQrlib.so")));

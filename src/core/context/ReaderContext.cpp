@@ -228,6 +228,15 @@ bool ReaderContext::ReopenLink() {
     return session_.Connected();
 }
 
+ReaderPresence ReaderContext::Presence() {
+    session_.OpenReaderLink();
+    if (session_.Connected()) {
+        session_.CloseReaderLink();
+        return ReaderPresence::Application;
+    }
+    return link_->USBHidInitCommunicate() == 0 ? ReaderPresence::Bootloader : ReaderPresence::None;
+}
+
 Outcome ReaderContext::Flash(Operation operation, const QString& fileName, FirmwareUpdateHost& host,
                              Outcome& makerMark) {
     makerMark = Outcome::Success();

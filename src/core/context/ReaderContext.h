@@ -18,6 +18,10 @@ struct WrittenBlocks;
 // the operation in progress. One cable, one reader: an
 // operation is refused while another runs, and the main record always equals what the reader
 // was last known to hold (it changes only with a successful read or write).
+// What answers on the cable: nothing, a reader running its application, or a reader waiting in
+// its bootloader for a firmware update.
+enum class ReaderPresence { None, Application, Bootloader };
+
 class ReaderContext {
 public:
     explicit ReaderContext(std::unique_ptr<ReaderLink> link);
@@ -85,6 +89,10 @@ public:
     // Opens the link anew, as the reader's new application answers only then after an update;
     // false when it does not open. The caller disconnects afterwards, as after every update.
     bool ReopenLink();
+    // Whether a reader is on the cable, without a transfer: the link is opened and closed again
+    // (a reader that does not answer it is asked whether it waits in its bootloader). Only while
+    // disconnected; the command line's line station looks for the next reader so.
+    ReaderPresence Presence();
 
     // Flashes the image, then writes the maker mark that keeps the reader admissible; makerMark
     // reports that write after a successful update. The caller begins the operation and hands

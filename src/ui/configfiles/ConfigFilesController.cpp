@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/Files.h"
+#include "config/ConfigFileFamily.h"
 #include "config/ConfigurationFile.h"
 #include "context/ConfigurationPlan.h"
 #include "context/ReaderContext.h"
@@ -24,6 +25,13 @@ namespace {
 const QString ToolTitle = QStringLiteral("Утилита настройки");
 const QString LoadedAndWritten = QStringLiteral("Конфигурация успешно считана и записана в считыватель!");
 const QString DefaultWritten = QStringLiteral("Конфигурация по умолчанию успешно записана в считыватель!");
+
+// The details of a question: a warning line above the changes.
+QString withWarning(const QString& warning, const QString& details) {
+    if (warning.isEmpty())
+        return details;
+    return details.isEmpty() ? warning : warning + u'\n' + details;
+}
 
 } // namespace
 
@@ -113,9 +121,13 @@ Outcome TConfigFilesController::LoadConfFromFile(const QString& FileName) {
     ConfigurationPlan plan;
     if (const Outcome planned = PlanConfigurationFile(context_, FileName, plan); !Reported(planned))
         return planned;
+    // A file of the other card family is the technician's call, but never a silent one.
+    QString mismatch = ConfigFileFamilyMismatch(FileName, context_.QRReader()->FReaderModel);
+    if (!mismatch.isEmpty())
+        mismatch = QStringLiteral("Внимание! ") + mismatch;
     WindowHistory history(HistoryOperation::Load, context_.QRReader());
     history.entry().setFile(FileName);
-    return writePlan(plan, history);
+    return writePlan(plan, history, mismatch);
 }
 
 Outcome TConfigFilesController::RestoreConfiguration(const HistoryRecord& record) {
@@ -132,15 +144,17 @@ Outcome TConfigFilesController::RestoreConfiguration(const HistoryRecord& record
         return Outcome::Quiet(FailureKind::Input);
     }
     WindowHistory history(HistoryOperation::Restore, context_.QRReader());
-    return writePlan(plan, history);
+    return writePlan(plan, history, QString());
 }
 
-// The load's questions and write, for a file and for a configuration the history kept alike.
-Outcome TConfigFilesController::writePlan(const ConfigurationPlan& plan, WindowHistory& history) {
+// The load's questions and write, for a file and for a configuration the history kept alike; a
+// warning goes above the question's details.
+Outcome TConfigFilesController::writePlan(const ConfigurationPlan& plan, WindowHistory& history,
+                                          const QString& mismatch) {
     if (plan.identical) {
         if (AskUser(QStringLiteral("Конфигурация в файле и в считываетеле идентичны! Перезаписать "
                                    "конфигурацию в считывателе?"),
-                    ToolTitle, MsgStyle::AskQuestion) != MsgResult::Yes)
+                    ToolTitle, MsgStyle::AskQuestion, mismatch) != MsgResult::Yes)
             return Outcome::Success();
         const auto [written, details] =
             writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed + u'!');
@@ -156,7 +170,7 @@ Outcome TConfigFilesController::writePlan(const ConfigurationPlan& plan, WindowH
     if (AskUser(QStringLiteral("Конфигурация считывателя изменена!\rЗаписать параметры конфигурации в "
                                "считыватель?"),
                 ToolTitle, MsgStyle::AskQuestion,
-                PlanDetails(*context_.QRReader(), plan)) == MsgResult::Yes) {
+                withWarning(mismatch, PlanDetails(*context_.QRReader(), plan))) == MsgResult::Yes) {
         const auto [written, details] =
             writeRecorded(history, plan.proposed, LoadedAndWritten, ConfigurationImportFailed);
         if (!Reported(written)) {

@@ -41,7 +41,7 @@ private:
         Outcome outcome;
         QString details; // after a failure: the blocks the reader took and those it did not get
     };
-    Outcome writePlan(const ConfigurationPlan& plan, WindowHistory& history);
+    Outcome writePlan(const ConfigurationPlan& plan, WindowHistory& history, const QString& mismatch);
     RecordedWrite writeRecorded(WindowHistory& history, const TQRReader& proposed, const QString& success,
                                 const QString& failure);
     void buildView();
