@@ -11,12 +11,12 @@
 #include "cli/ReaderAccess.h"
 #include "cli/ReaderGuards.h"
 #include "cli/RunHistory.h"
+#include "config/ConfigFileFamily.h"
 #include "config/ConfigurationFile.h"
 #include "config/ConfigurationText.h"
 #include "config/ReaderCatalogue.h"
 #include "context/ConfigurationPlan.h"
 #include "firmware/FirmwareUpdate.h"
-#include "history/HistoryEntry.h"
 #include "log/DailyLog.h"
 #include "reader/ReaderLink.h"
 
@@ -78,7 +78,7 @@ void recordWrite(ReaderAccess& reader, const Outcome& written, const WrittenBloc
 }
 
 QString cardFormat(const TQRReader& record) {
-    return CardFormatName(record.FReaderModel);
+    return CardFamilyName(record.FReaderModel);
 }
 
 const char* blockTitle(BlockGroup block) {

@@ -1,5 +1,6 @@
 #include "history/HistoryEntry.h"
 
+#include "config/ConfigFileFamily.h"
 #include "config/QRReader.h"
 
 #include <QCryptographicHash>
@@ -24,17 +25,6 @@ QString configurationText(const TQRReader* record) {
 }
 } // namespace
 
-QString CardFormatName(std::uint8_t readerModel) {
-    switch (readerModel) {
-    case 0:
-        return QStringLiteral("EM-Marine");
-    case 1:
-        return QStringLiteral("Mifare");
-    default:
-        return QString();
-    }
-}
-
 QString FileSha256(const QString& fileName) {
     QFile file(fileName);
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -54,7 +44,7 @@ HistoryEntry::HistoryEntry(const QString& program, const QString& operation) {
 void HistoryEntry::setIdentity(const TQRReader& record) {
     record_.maker = record.FProductKey.trimmed();
     record_.model = record.FModelName;
-    record_.cardFormat = CardFormatName(record.FReaderModel);
+    record_.cardFormat = CardFamilyName(record.FReaderModel);
 }
 
 void HistoryEntry::setBefore(const TQRReader* record) {
@@ -81,7 +71,7 @@ void HistoryEntry::setFirmwareAfter(const QString& firmwareName) {
     TQRReader reader;
     reader.SetFirmwareVersion(firmwareName);
     record_.model = reader.FModelName;
-    record_.cardFormat = CardFormatName(reader.FReaderModel);
+    record_.cardFormat = CardFamilyName(reader.FReaderModel);
 }
 
 void HistoryEntry::setFile(const QString& fileName) {

@@ -39,7 +39,5 @@ private:
     bool committed_ = false;
 };
 
-// "EM-Marine", "Mifare", or empty for a card family the firmware name did not tell.
-QString CardFormatName(std::uint8_t readerModel);
 // The SHA-256 of the file's bytes in lower-case hexadecimal; empty when it cannot be read.
 QString FileSha256(const QString& fileName);
