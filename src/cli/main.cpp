@@ -36,7 +36,8 @@ bool isTerminal(FILE* stream) {
 bool anotherHolderRuns() {
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QString window = QStringLiteral("KavroQR") + QLatin1String(self.endsWith(".exe") ? ".exe" : "");
-    return CountOwnProcesses(self) >= 2 || CountOwnProcesses(window) >= 1;
+    const QList<int> counts = CountOwnProcesses({self, window});
+    return counts[0] >= 2 || counts[1] >= 1;
 }
 } // namespace
 

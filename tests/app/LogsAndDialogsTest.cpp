@@ -123,6 +123,12 @@ TEST(ProcessCount, CountsOwnProcessWithoutRegardToCase) {
     const QString own = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_GE(CountProcesses(own.toUpper()), 1);
     EXPECT_EQ(CountProcesses("no-such-program-here.exe"), 0);
+    // Several names in one pass, each counted in its place.
+    const QList<int> counts = CountOwnProcesses({"no-such-program-here", own, own.toLower()});
+    ASSERT_EQ(counts.size(), 3);
+    EXPECT_EQ(counts[0], 0);
+    EXPECT_GE(counts[1], 1);
+    EXPECT_EQ(counts[2], counts[1]);
 }
 
 // The kernel's short process name is cut at 15 bytes, which can fall inside a Cyrillic character.

@@ -34,17 +34,24 @@ QByteArray processName(const std::string& commFile) {
 }
 #endif
 
-// Running processes whose executable file name equals FileName; only those of this user when
-// OwnOnly (off Linux every process counts).
-int countProcesses(const QString& fileName, bool ownOnly) {
+bool namedAny(const QString& name, const QStringList& fileNames) {
+    for (const QString& fileName : fileNames)
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Running processes whose executable file name equals each of FileNames, in one pass over the
+// processes; only those of this user when OwnOnly (off Linux every process counts).
+QList<int> countProcesses(const QStringList& fileNames, bool ownOnly) {
+    QList<int> counts(fileNames.size(), 0);
 #ifdef Q_OS_LINUX
-    int count = 0;
     // The process folders are listed and their names read with the system's own calls: the
     // count runs at every start, and the toolkit's folder listing looks up every entry's type
     // and sorts, at a cost that grows with the machine's process count.
     const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
     if (!proc)
-        return 0;
+        return counts;
     // The kernel keeps a process's name (its executable's) in "comm", cut to 15 bytes, even in
     // the middle of a character. Only a shorter name is whole and can rule a process out; the
     // others are resolved further.
@@ -56,7 +63,7 @@ int countProcesses(const QString& fileName, bool ownOnly) {
         const std::string folder = "/proc/" + std::string(pid);
         const QByteArray name = processName(folder + "/comm");
         if (!name.isEmpty() && name.size() < CutNameLength &&
-            QString::fromLocal8Bit(name).compare(fileName, Qt::CaseInsensitive) != 0)
+            !namedAny(QString::fromLocal8Bit(name), fileNames))
             continue;
         const QString path = QString::fromLocal8Bit(folder.c_str());
         if (ownOnly && QFileInfo(path).ownerId() != ::getuid())
@@ -67,35 +74,38 @@ int countProcesses(const QString& fileName, bool ownOnly) {
             if (cmdline.open(QIODevice::ReadOnly))
                 exe = QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0));
         }
-        if (!exe.isEmpty() && QFileInfo(exe).fileName().compare(fileName, Qt::CaseInsensitive) == 0)
-            ++count;
+        if (exe.isEmpty())
+            continue;
+        const QString exeName = QFileInfo(exe).fileName();
+        for (qsizetype i = 0; i < fileNames.size(); ++i)
+            if (exeName.compare(fileNames[i], Qt::CaseInsensitive) == 0)
+                ++counts[i];
     }
-    return count;
 #elif defined(Q_OS_WIN)
     Q_UNUSED(ownOnly);
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
-        return 0;
-    int count = 0;
+        return counts;
     PROCESSENTRY32W entry;
     entry.dwSize = sizeof(entry);
-    for (BOOL found = Process32FirstW(snapshot, &entry); found; found = Process32NextW(snapshot, &entry))
-        if (QString::fromWCharArray(entry.szExeFile).compare(fileName, Qt::CaseInsensitive) == 0)
-            ++count;
+    for (BOOL found = Process32FirstW(snapshot, &entry); found; found = Process32NextW(snapshot, &entry)) {
+        const QString exeName = QString::fromWCharArray(entry.szExeFile);
+        for (qsizetype i = 0; i < fileNames.size(); ++i)
+            if (exeName.compare(fileNames[i], Qt::CaseInsensitive) == 0)
+                ++counts[i];
+    }
     CloseHandle(snapshot);
-    return count;
 #else
-    Q_UNUSED(fileName);
     Q_UNUSED(ownOnly);
-    return 0;
 #endif
+    return counts;
 }
 } // namespace
 
 int CountProcesses(const QString& fileName) {
-    return countProcesses(fileName, false);
+    return countProcesses({fileName}, false).first();
 }
 
-int CountOwnProcesses(const QString& fileName) {
-    return countProcesses(fileName, true);
+QList<int> CountOwnProcesses(const QStringList& fileNames) {
+    return countProcesses(fileNames, true);
 }
