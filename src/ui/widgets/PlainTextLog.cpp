@@ -5,14 +5,42 @@
 #include "widgets/FramePacer.h"
 
 #include <QCoreApplication>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+// Lays out only the lines that lines appended at the end add. The plain-text layout lays out again
+// the block where a change begins, and a new line begins with the separator that ends the line
+// before it, whose text stays as it was.
+class AppendingLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override {
+        const QTextDocument& document = *this->document();
+        // Inserted at the end of a block's text (the old separator follows what was inserted),
+        // beginning with a new separator: the block before it keeps its text and its layout.
+        if (charsRemoved == 0 && charsAdded > 0 && document.characterAt(from) == QChar::ParagraphSeparator &&
+            document.characterAt(from + charsAdded) == QChar::ParagraphSeparator) {
+            QPlainTextDocumentLayout::documentChanged(from + 1, 0, charsAdded - 1);
+            return;
+        }
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
+};
+} // namespace
 
 PlainTextLog::PlainTextLog(QPlainTextEdit& view)
     : QObject(&view), view_(view), pacer_(new FramePacer(
                                        view, [this] { insertHeldBack(); }, this)) {
+    auto* document = new QTextDocument(&view_);
+    document->setDocumentLayout(new AppendingLayout(document));
+    view_.setDocument(document);
     // A read-only log has nothing to undo; its edits need not be kept.
     view_.setUndoRedoEnabled(false);
     // Cyrillic and Latin lines need no shaping to be legible, and laying a line out without it
