@@ -1,6 +1,7 @@
 // The history as kavroqr-cli writes and lists it, the blocks a stopped write names, the day's
 // log of a run, and restoring the configuration a record kept.
 #include "base/ExitStatus.h"
+#include "base/FileSha256.h"
 #include "cli/CliHarness.h"
 #include "history/HistoryEntry.h"
 #include "history/HistoryStore.h"
@@ -256,7 +257,8 @@ TEST_F(HistoryCommand, RestoreBringsBackTheConfigurationBeforeAMistakenDefault) 
     forgetTraffic();
     const Result dry = run(QStringList{"restore", QString::number(mistake), "--dry-run"});
     EXPECT_EQ(dry.status, ExitStatus::Success);
-    EXPECT_TRUE(QString::fromUtf8(dry.out).contains("Baud: 0 (115200) -> 4 (9600)\n")) << dry.out.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(dry.out).contains("Baud: 0 (115200) -> 4 (9600)\n"))
+        << dry.out.toStdString();
     EXPECT_TRUE(reader().writes().empty());
     EXPECT_EQ(records().size(), 2) << "a dry run is not recorded";
 

@@ -1,6 +1,7 @@
 // The window's operations in the history, the blocks a stopped write names in its error box, and
 // a history that cannot be written.
 #include "base/AppPaths.h"
+#include "base/FileSha256.h"
 #include "history/HistoryController.h"
 #include "history/HistoryEntry.h"
 #include "history/HistoryForm.h"

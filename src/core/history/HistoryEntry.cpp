@@ -1,11 +1,10 @@
 #include "history/HistoryEntry.h"
 
+#include "base/FileSha256.h"
 #include "config/ConfigFileFamily.h"
 #include "config/QRReader.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -24,14 +23,6 @@ QString configurationText(const TQRReader* record) {
     return text;
 }
 } // namespace
-
-QString FileSha256(const QString& fileName) {
-    QFile file(fileName);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
-}
 
 HistoryEntry::HistoryEntry(const QString& program, const QString& operation) {
     record_.time = QDateTime::currentDateTimeUtc();

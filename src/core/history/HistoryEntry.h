@@ -38,6 +38,3 @@ private:
     HistoryRecord record_;
     bool committed_ = false;
 };
-
-// The SHA-256 of the file's bytes in lower-case hexadecimal; empty when it cannot be read.
-QString FileSha256(const QString& fileName);
