@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 
 class PlainTextLogTest : public TestEnvironment {
@@ -86,4 +87,27 @@ TEST_F(PlainTextLogTest, ABurstOfLinesEntersTheDocumentOnceItPausesOrIsFlushed) 
         EXPECT_TRUE(log.toPlainText().isEmpty());
         EXPECT_TRUE(writer.lastLine().isEmpty());
     }
+}
+
+// On a visible log the caret ends at the last line even when the technician put it elsewhere,
+// the newest line is in view, and a long line does not push the start of the lines out of view.
+TEST_F(PlainTextLogTest, AVisibleLogShowsItsLastLineWithTheCaretAtTheEnd) {
+    QPlainTextEdit log;
+    log.setLineWrapMode(QPlainTextEdit::NoWrap);
+    log.resize(200, 80);
+    log.show();
+    PlainTextLog writer(log);
+    for (int i = 0; i < 30; ++i) {
+        writer.add(i == 12 ? QString(300, u'ш') : QString::number(i), Qt::gray);
+        if (i == 20) {
+            writer.flush();
+            log.moveCursor(QTextCursor::Start);
+        }
+    }
+    writer.flush();
+    EXPECT_TRUE(log.textCursor().atEnd());
+    EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+    EXPECT_GT(log.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(log.horizontalScrollBar()->value(), log.horizontalScrollBar()->minimum());
+    EXPECT_GT(log.horizontalScrollBar()->maximum(), 0);
 }

@@ -102,7 +102,9 @@ void PlainTextLog::insertHeldBack() {
 void PlainTextLog::showLastLine() {
     if (!view_.isVisible())
         return;
-    view_.moveCursor(QTextCursor::End);
+    // A caret at the end follows the lines appended there; moved, it would scroll to itself first.
+    if (!view_.textCursor().atEnd())
+        view_.moveCursor(QTextCursor::End);
     view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->maximum());
     // The caret at the end of a long line must not hide the start of every line.
     view_.horizontalScrollBar()->setValue(view_.horizontalScrollBar()->minimum());
