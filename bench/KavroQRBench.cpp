@@ -14,10 +14,12 @@
 #include "Measure.h"
 #include "VirtualReader.h"
 #include "base/AppPaths.h"
+#include "context/FirmwareAfterUpdate.h"
 #include "context/ReaderContext.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "firmware/FirmwareUpdate.h"
+#include "history/HistoryEntry.h"
 #include "log/DailyLog.h"
 #include "reader/ReaderLink.h"
 #include "service/FirmwareController.h"
@@ -68,8 +70,8 @@ struct Pauses {
 };
 
 // What every update must do beside the link calls, without a screen: read the image, and for each
-// log line take the time, process pending messages and append the line to the daily log file.
-// No host can be faster; the page is judged against it.
+// log line take the time, process pending messages and append the line to the daily log file
+// (floorFlash adds the history's record). No host can be faster; the page is judged against it.
 class LogFileOnlyHost : public FirmwareUpdateHost {
 public:
     explicit LogFileOnlyHost(Pauses& pauses) : pauses_(pauses) {}
@@ -90,10 +92,18 @@ private:
     Pauses& pauses_;
 };
 
+// Every update leaves its record in the history as well: the image and its hash, the name the
+// reader reports afterwards, the outcome.
 void floorFlash(TMainForm& form, const QString& image, Pauses& pauses) {
     LogFileOnlyHost host(pauses);
+    HistoryEntry history(QStringLiteral("KavroQR"), HistoryOperation::Flash);
+    history.setFile(image);
     Outcome makerMark;
     if (!form.context().Flash(form.context().BeginOperation(), image, host, makerMark) || !makerMark)
+        std::abort();
+    history.setFirmwareAfter(FirmwareNameAfterUpdate(form.context()));
+    history.setResult(0, QStringLiteral("Прошивка считывателя успешно обновлена!"));
+    if (!history.commit().isEmpty())
         std::abort();
 }
 
