@@ -17,6 +17,7 @@
 #include "unattended/UnattendedRunController.h"
 #include "widgets/ButtonPadding.h"
 #include "widgets/ControlGroups.h"
+#include "widgets/HeldDrawing.h"
 #include "widgets/HorizontalTabStyle.h"
 #include "widgets/LazyPage.h"
 #include "widgets/LinkIcons.h"
@@ -392,6 +393,8 @@ void TMainForm::SetDisconnectedStateKeepingService() {
 
 void TMainForm::showDisconnected(bool resetService) {
     context_->Disconnect();
+    // The page set is drawn once, as the steps leave it.
+    const HeldDrawing drawnOnce(*PagerMain);
     btnConnect->setText(QStringLiteral("Подключиться"));
     btnConnect->setIcon(ConnectIcon());
     const bool developer = DeveloperMode() == modeDeveloper;
@@ -414,6 +417,8 @@ void TMainForm::showDisconnected(bool resetService) {
 }
 
 void TMainForm::ShowConnectedState() {
+    // The page set is drawn once, with the page the steps end on.
+    const HeldDrawing drawnOnce(*PagerMain);
     // The page activation below shows the picture of the connected reader.
     pages_->showPictures(ReaderPicture::Variant::Blank);
     const bool developer = DeveloperMode() == modeDeveloper;
