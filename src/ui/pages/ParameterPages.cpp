@@ -118,6 +118,13 @@ void TParameterPages::fill(const PageDescription& page, const TQRReader& record)
             static_cast<QCheckBox*>(control)->setChecked(binding.value->number(record) == 1);
             break;
         }
+        // A value this reader does not hold stays in view but cannot be changed, so a write
+        // never offers what the reader would not get.
+        if (binding.value->carrier != Carrier::Every) {
+            const bool carried = Carries(*binding.value, record);
+            control->setEnabled(carried);
+            control->setToolTip(carried ? QString() : NotCarriedText(*binding.value, record, true));
+        }
     }
     if (&page == &Card) {
         setCardListEnabled(cbCPUCard, cmbCPUCard);
