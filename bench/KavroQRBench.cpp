@@ -103,7 +103,7 @@ void floorFlash(TMainForm& form, const QString& image, Pauses& pauses) {
         std::abort();
     history.setFirmwareAfter(FirmwareNameAfterUpdate(form.context()));
     history.setResult(0, QStringLiteral("Прошивка считывателя успешно обновлена!"));
-    if (!history.commit().isEmpty())
+    if (!history.commit())
         std::abort();
 }
 
