@@ -9,6 +9,7 @@
 // Runs with a round-trip time repeat --delayed times (default 3): one takes the better part of a
 // minute at 1 ms per call.
 #include "BareFlash.h"
+#include "BareFrames.h"
 #include "FirmwareImage.h"
 #include "FlashScenes.h"
 #include "Measure.h"
@@ -30,11 +31,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -174,6 +177,17 @@ void flashSection(const Options& options, const QString& image) {
         printCosts("no-screen floor", floorCosts);
         printCosts("page", pageCosts);
     }
+    // Every line of the update is drawn as it comes (with its bar step) when the reader takes its
+    // time: what the toolkit alone takes for that, against the page's extra CPU per chunk above.
+    const int lines = form->firmware().view().mUpdateFirmwareLog->document()->blockCount();
+    constexpr int Frames = 100, PauseMs = 50;
+    std::vector<Cost> frames = bareFrames(Frames, PauseMs);
+    std::vector<Cost> none(frames.size());
+    std::printf(" the toolkit alone, one line drawn with its bar step (%d frames, %d ms apart):\n", Frames,
+                PauseMs);
+    printCosts("bare widgets, per frame", frames);
+    printExtraCpuPer("the update's lines at that cost", frames, none, Chunks / lines);
+    std::printf("  (%d lines per update)\n", lines);
 }
 
 // The program folder of the build, copied under a name of its own (other copies of KavroQR on
