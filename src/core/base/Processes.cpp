@@ -22,15 +22,15 @@
 namespace {
 #ifdef Q_OS_LINUX
 // The process name in a "comm" file, without its line end; empty when it cannot be read (the
-// process may have ended meanwhile).
+// process may have ended meanwhile) or is longer than the longest name a kernel gives.
 QByteArray processName(const std::string& commFile) {
     const int file = ::open(commFile.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return {};
-    char name[64];
+    char name[128];
     const ssize_t length = ::read(file, name, sizeof name);
     ::close(file);
-    return length > 0 ? QByteArray(name, length).trimmed() : QByteArray();
+    return length > 0 && length < ssize_t(sizeof name) ? QByteArray(name, length).trimmed() : QByteArray();
 }
 #endif
 
@@ -53,7 +53,9 @@ QList<int> countProcesses(const QStringList& fileNames, bool ownOnly) {
     if (!proc)
         return counts;
     // The kernel keeps a process's name (its executable's) in "comm", cut to 15 bytes, even in
-    // the middle of a character. Only a shorter name is whole and can rule a process out; the
+    // the middle of a character. Only a name of exactly that length may be cut: a shorter one is
+    // whole, and so is a longer one (newer kernels give their own threads, the greater part of a
+    // machine's processes, their whole names there); a whole name can rule a process out, the
     // others are resolved further.
     constexpr qsizetype CutNameLength = 15;
     while (const dirent* entry = ::readdir(proc.get())) {
@@ -62,7 +64,7 @@ QList<int> countProcesses(const QStringList& fileNames, bool ownOnly) {
             continue;
         const std::string folder = "/proc/" + std::string(pid);
         const QByteArray name = processName(folder + "/comm");
-        if (!name.isEmpty() && name.size() < CutNameLength &&
+        if (!name.isEmpty() && name.size() != CutNameLength &&
             !namedAny(QString::fromLocal8Bit(name), fileNames))
             continue;
         const QString path = QString::fromLocal8Bit(folder.c_str());
