@@ -10,7 +10,7 @@ packages=(
     libqt6sql6-sqlite
     nlohmann-json3-dev libzip-dev zlib1g-dev
     # The file hash of the history (SHA-256 with the processor's instructions).
-    libssl-dev
+    nettle-dev
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool
