@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -89,7 +90,11 @@ QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
+    // Roomy where the screen allows, never larger than the screen's room less a title bar.
+    const QScreen* screen = parent ? parent->screen() : dialog.screen();
+    dialog.resize(dialog.sizeHint()
+                      .expandedTo(QSize(760, 460))
+                      .boundedTo(screen->availableGeometry().size() - QSize(0, 32)));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 } // namespace
