@@ -3,6 +3,7 @@
 // narrower than its text); given less room still, the pages scroll rather than clip. Run once per
 // screen and scale (see CMakeLists.txt): the offscreen screen is the one the environment sets.
 #include "about/AboutForm.h"
+#include "history/HistoryForm.h"
 #include "maintenance/VersionInfo.h"
 #include "pages/PagesHarness.h"
 #include "service/ServicePage.h"
@@ -194,4 +195,26 @@ TEST_F(WindowLayout, TheAboutWindowAndTheFileDialogsFitTheScreen) {
         EXPECT_LE(size.height(), room().height());
         EXPECT_EQ(shown(faults), "");
     }
+}
+
+// The journal of operations too, with rows that widen its columns.
+TEST_F(WindowLayout, TheJournalFitsTheScreen) {
+    show();
+    std::vector<HistoryRecord> records(3);
+    for (HistoryRecord& record : records) {
+        record.time = QDateTime::currentDateTimeUtc();
+        record.operation = HistoryOperation::Default;
+        record.model = "Kavro-QR-VKE";
+        record.fileName = "/opt/KavroQR/Data/Conf/default_KavroQRE.dat";
+        record.ok = true;
+    }
+    THistoryForm journal(records, QString(), true, form.get());
+    journal.show();
+    QApplication::processEvents();
+    EXPECT_LE(journal.width(), room().width());
+    EXPECT_LE(journal.height(), room().height());
+    for (QWidget* part :
+         {static_cast<QWidget*>(journal.btnRestore), static_cast<QWidget*>(journal.btnCloseHistory)})
+        EXPECT_TRUE(journal.rect().contains(QRect(part->mapTo(&journal, QPoint()), part->size())))
+            << part->objectName().toStdString();
 }

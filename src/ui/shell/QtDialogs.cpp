@@ -2,13 +2,13 @@
 
 #include "shell/PasswordDialog.h"
 #include "widgets/FileColumnsInRussian.h"
+#include "widgets/ScreenRoom.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -90,11 +90,9 @@ QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    // Roomy where the screen allows, never larger than the screen's room less a title bar.
-    const QScreen* screen = parent ? parent->screen() : dialog.screen();
-    dialog.resize(dialog.sizeHint()
-                      .expandedTo(QSize(760, 460))
-                      .boundedTo(screen->availableGeometry().size() - QSize(0, 32)));
+    // Roomy where the screen allows.
+    dialog.resize(
+        dialog.sizeHint().expandedTo(QSize(760, 460)).boundedTo(ScreenRoom(parent ? *parent : dialog)));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 } // namespace
