@@ -131,8 +131,8 @@ QJsonObject HistoryRecordJson(const HistoryRecord& record) {
 int ListHistory(const CliRequest& request, CliReport& report) {
     const HistoryStore store;
     std::vector<HistoryRecord> records;
-    if (const QString why = store.List(request.filter, records); !why.isEmpty()) {
-        report.error(QStringLiteral("Не удалось прочитать журнал операций: ") + why);
+    if (const Outcome listed = store.List(request.filter, records); !listed) {
+        report.error(QStringLiteral("Не удалось прочитать журнал операций: ") + listed.text);
         return ExitStatus::InputFile;
     }
     QJsonArray json;
@@ -152,9 +152,9 @@ int ListHistory(const CliRequest& request, CliReport& report) {
 }
 
 Outcome RestorableRecord(qint64 id, std::optional<HistoryRecord>& record) {
-    if (const QString why = HistoryStore().Find(id, record); !why.isEmpty())
-        return Outcome::Error(FailureKind::Input,
-                              QStringLiteral("Не удалось прочитать журнал операций: ") + why);
+    if (const Outcome found = HistoryStore().Find(id, record); !found)
+        return Outcome::Error(found.kind,
+                              QStringLiteral("Не удалось прочитать журнал операций: ") + found.text);
     if (!record)
         return Outcome::Error(FailureKind::Input,
                               QStringLiteral("В журнале операций нет записи №%1!").arg(id));

@@ -47,12 +47,12 @@ void RunHistory::commit(int status, const QString& message) {
         return;
     entry_->setChanges(report_.changeList());
     entry_->setResult(status, message);
-    const QString warning = entry_->commit();
-    if (warning.isEmpty())
+    const Outcome written = entry_->commit();
+    if (written)
         return;
-    report_.note(warning);
+    report_.note(written.text);
     try {
-        WriteLogFileLine(QStringLiteral("[Внимание!] ") + warning);
+        WriteLogFileLine(QStringLiteral("[Внимание!] ") + written.text);
     } catch (const std::exception&) {
         // Standard error has told it already.
     }

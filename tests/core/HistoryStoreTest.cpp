@@ -12,6 +12,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+::testing::AssertionResult Succeeded(const Outcome& outcome) {
+    if (outcome)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << outcome.text.toStdString();
+}
+
 HistoryRecord sampleRecord(const QString& operation, const QString& model, bool ok, const QDateTime& time) {
     HistoryRecord record;
     record.time = time;
@@ -73,12 +79,12 @@ TEST_F(HistoryStoreTest, ARecordComesBackWithEveryFieldAndItsId) {
     const HistoryStore store(path());
     HistoryRecord first = sampleRecord("load", "Kavro-QR-VKE", false, QDateTime::currentDateTimeUtc());
     HistoryRecord second = sampleRecord("flash", "Kavro-QR-HM", true, QDateTime::currentDateTimeUtc());
-    ASSERT_EQ(store.Append(first), "") << "the folder is made when missing";
-    ASSERT_EQ(store.Append(second), "");
+    ASSERT_TRUE(Succeeded(store.Append(first))) << "the folder is made when missing";
+    ASSERT_TRUE(Succeeded(store.Append(second)));
     EXPECT_GT(second.id, first.id);
 
     std::vector<HistoryRecord> records;
-    ASSERT_EQ(store.List({}, records), "");
+    ASSERT_TRUE(Succeeded(store.List({}, records)));
     ASSERT_EQ(records.size(), 2u);
     const HistoryRecord& back = records.front();
     EXPECT_EQ(back.id, first.id);
@@ -95,10 +101,10 @@ TEST_F(HistoryStoreTest, ARecordComesBackWithEveryFieldAndItsId) {
     EXPECT_EQ(back.status, 5);
 
     std::optional<HistoryRecord> found;
-    ASSERT_EQ(store.Find(second.id, found), "");
+    ASSERT_TRUE(Succeeded(store.Find(second.id, found)));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->operation, "flash");
-    ASSERT_EQ(store.Find(second.id + 1, found), "");
+    ASSERT_TRUE(Succeeded(store.Find(second.id + 1, found)));
     EXPECT_FALSE(found);
 }
 
@@ -112,7 +118,7 @@ TEST_F(HistoryStoreTest, AListingShowsWhatTheFilterLetsThroughOldestFirst) {
         sampleRecord("set", "Kavro-QR-VKE", true, day.addDays(3)),
     };
     for (HistoryRecord& record : records)
-        ASSERT_EQ(store.Append(record), "");
+        ASSERT_TRUE(Succeeded(store.Append(record)));
 
     struct Case {
         HistoryFilter filter;
@@ -130,7 +136,7 @@ TEST_F(HistoryStoreTest, AListingShowsWhatTheFilterLetsThroughOldestFirst) {
     };
     for (const Case& c : cases) {
         std::vector<HistoryRecord> listed;
-        ASSERT_EQ(store.List(c.filter, listed), "");
+        ASSERT_TRUE(Succeeded(store.List(c.filter, listed)));
         std::vector<qint64> ids;
         for (const HistoryRecord& record : listed)
             ids.push_back(record.id);
@@ -146,12 +152,12 @@ TEST_F(HistoryStoreTest, AListingShowsWhatTheFilterLetsThroughOldestFirst) {
 TEST_F(HistoryStoreTest, ANewHistoryCarriesItsSchemaVersion) {
     const HistoryStore store(path());
     std::vector<HistoryRecord> records;
-    EXPECT_EQ(store.List({}, records), "");
+    EXPECT_TRUE(Succeeded(store.List({}, records)));
     EXPECT_TRUE(records.empty());
     EXPECT_FALSE(QFile::exists(path()));
 
     HistoryRecord record = sampleRecord("connect", "Kavro-QR-VKE", true, QDateTime::currentDateTimeUtc());
-    ASSERT_EQ(store.Append(record), "");
+    ASSERT_TRUE(Succeeded(store.Append(record)));
     EXPECT_EQ(userVersion(path()), HistoryStore::SchemaVersion);
 }
 
@@ -163,19 +169,19 @@ TEST_F(HistoryStoreTest, OlderFilesAreMigratedAndNewerOnesStillTakeRecords) {
     execOn(path(), {"CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('kept')"});
     const HistoryStore store(path());
     HistoryRecord record = sampleRecord("connect", "Kavro-QR-VKE", true, QDateTime::currentDateTimeUtc());
-    ASSERT_EQ(store.Append(record), "");
+    ASSERT_TRUE(Succeeded(store.Append(record)));
     EXPECT_EQ(userVersion(path()), HistoryStore::SchemaVersion);
 
     const QString newer = folder.filePath("newer.sqlite");
     const HistoryStore newerStore(newer);
     HistoryRecord first = record;
-    ASSERT_EQ(newerStore.Append(first), "");
+    ASSERT_TRUE(Succeeded(newerStore.Append(first)));
     execOn(newer, {"ALTER TABLE operations ADD COLUMN reader_serial TEXT NOT NULL DEFAULT ''",
                    QStringLiteral("PRAGMA user_version = %1").arg(HistoryStore::SchemaVersion + 1)});
     HistoryRecord second = record;
-    EXPECT_EQ(newerStore.Append(second), "");
+    EXPECT_TRUE(Succeeded(newerStore.Append(second)));
     std::vector<HistoryRecord> records;
-    ASSERT_EQ(newerStore.List({}, records), "");
+    ASSERT_TRUE(Succeeded(newerStore.List({}, records)));
     EXPECT_EQ(records.size(), 2u);
     EXPECT_EQ(userVersion(newer), HistoryStore::SchemaVersion + 1) << "a newer version is never lowered";
 }
@@ -186,12 +192,16 @@ TEST_F(HistoryStoreTest, AHistoryThatCannotBeWrittenSaysWhy) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     HistoryRecord record = sampleRecord("connect", "Kavro-QR-VKE", true, QDateTime::currentDateTimeUtc());
-    EXPECT_NE(HistoryStore(path()).Append(record), "");
+    const Outcome underAFile = HistoryStore(path()).Append(record);
+    EXPECT_FALSE(underAFile);
+    EXPECT_FALSE(underAFile.text.isEmpty());
 
     // The history itself is a folder.
     const QString folderAsFile = folder.filePath("history.sqlite");
     QDir().mkpath(folderAsFile);
-    EXPECT_NE(HistoryStore(folderAsFile).Append(record), "");
+    const Outcome intoAFolder = HistoryStore(folderAsFile).Append(record);
+    EXPECT_FALSE(intoAFolder);
+    EXPECT_FALSE(intoAFolder.text.isEmpty());
     EXPECT_EQ(record.id, 0);
 }
 

@@ -21,7 +21,7 @@ class HistoryWindow : public PagesHarness {
 protected:
     std::vector<HistoryRecord> records() const {
         std::vector<HistoryRecord> listed;
-        EXPECT_EQ(HistoryStore().List({}, listed), "");
+        EXPECT_TRUE(HistoryStore().List({}, listed));
         return listed;
     }
     HistoryRecord last() const {

@@ -87,6 +87,11 @@ TEST_F(Connecting, DeveloperModeOpensTheThreeDeveloperPages) {
     EXPECT_EQ(pages().cmbWiegandFormat->count(), 7);
     EXPECT_EQ(pages().edtCPUCardDFID->text(), "3F00");
     EXPECT_EQ(pages().edtCPUCardEFID->text(), "1000");
+    // The 12-byte device block has no key backlight: its list is shown but cannot be changed.
+    EXPECT_TRUE(pages().cmbBaud->isEnabled());
+    EXPECT_FALSE(pages().cmbKeyLght->isEnabled());
+    EXPECT_EQ(pages().cmbKeyLght->toolTip(),
+              "Подсветка клавиш: не записывается — считыватель Kavro-QR-HM не поддерживает этот параметр");
     EXPECT_TRUE(pages().cmbCPUCard->isEnabled());
     EXPECT_FALSE(pages().cmbIDCard->isEnabled());
     for (QPushButton* write :
@@ -97,6 +102,14 @@ TEST_F(Connecting, DeveloperModeOpensTheThreeDeveloperPages) {
     EXPECT_EQ(pictureOf(form->tsReadCardSetting)->variant(), ReaderPicture::Variant::H);
     // The service page's blank picture is the service page's to show or hide, never redrawn.
     EXPECT_EQ(pictureOf(form->tsService)->variant(), ReaderPicture::Variant::Blank);
+
+    // A reader with the backlight byte, connected next, offers the list again.
+    click("btnConnect");
+    reader().blocks[131].append('\1');
+    click("btnConnect");
+    ASSERT_TRUE(form->Connected());
+    EXPECT_TRUE(pages().cmbKeyLght->isEnabled());
+    EXPECT_TRUE(pages().cmbKeyLght->toolTip().isEmpty());
 }
 
 TEST_F(Connecting, ManufacturerIsComparedWithoutCaseAndTrimmed) {

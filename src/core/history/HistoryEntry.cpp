@@ -89,10 +89,13 @@ void HistoryEntry::setResult(int status, const QString& message) {
     record_.message = message;
 }
 
-QString HistoryEntry::commit(const HistoryStore& store) {
+Outcome HistoryEntry::commit(const HistoryStore& store) {
     if (committed_)
-        return QString();
+        return Outcome::Success();
     committed_ = true;
-    const QString why = store.Append(record_);
-    return why.isEmpty() ? why : QStringLiteral("Операция не записана в журнал операций: ") + why;
+    const Outcome appended = store.Append(record_);
+    return appended
+               ? appended
+               : Outcome::Warning(appended.kind,
+                                  QStringLiteral("Операция не записана в журнал операций: ") + appended.text);
 }

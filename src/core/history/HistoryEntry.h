@@ -27,9 +27,9 @@ public:
 
     const HistoryRecord& record() const { return record_; }
 
-    // Writes the record into the history; the warning to give when it could not be written,
-    // empty otherwise. Only the first call writes.
-    QString commit(const HistoryStore& store = HistoryStore());
+    // Writes the record into the history; when it could not be written, the warning to give.
+    // Only the first call writes.
+    Outcome commit(const HistoryStore& store = HistoryStore());
     bool committed() const { return committed_; }
 
 private:

@@ -148,11 +148,16 @@ HistoryRecord recordOf(const QSqlQuery& query) {
     return record;
 }
 
-QString opened(Connection& connection, const QString& path) {
+Outcome unusable(const QString& why) {
+    return Outcome::Error(FailureKind::Input, why);
+}
+
+Outcome opened(Connection& connection, const QString& path) {
     const QString why = connection.open();
     return why.isEmpty()
-               ? why
-               : QStringLiteral("журнал операций \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
+               ? Outcome::Success()
+               : unusable(
+                     QStringLiteral("журнал операций \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
 }
 } // namespace
 
@@ -162,13 +167,14 @@ QString HistoryStore::DefaultPath() {
 
 HistoryStore::HistoryStore(QString path) : path_(std::move(path)) {}
 
-QString HistoryStore::Append(HistoryRecord& record) const {
+Outcome HistoryStore::Append(HistoryRecord& record) const {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(folder));
+        return unusable(
+            QStringLiteral("не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(folder)));
     Connection connection(path_);
-    if (QString why = opened(connection, path_); !why.isEmpty())
-        return why;
+    if (Outcome open = opened(connection, path_); !open)
+        return open;
     QSqlQuery insert(connection.db());
     insert.prepare(QStringLiteral(
         "INSERT INTO operations (time, program, computer, user, operation, maker, model, card_format, "
@@ -200,18 +206,18 @@ QString HistoryStore::Append(HistoryRecord& record) const {
                                 ? QVariant(QStringLiteral(""))
                                 : value);
     if (!insert.exec())
-        return failure(QStringLiteral("запись не добавлена в журнал операций"), insert.lastError());
+        return unusable(failure(QStringLiteral("запись не добавлена в журнал операций"), insert.lastError()));
     record.id = insert.lastInsertId().toLongLong();
-    return QString();
+    return Outcome::Success();
 }
 
-QString HistoryStore::List(const HistoryFilter& filter, std::vector<HistoryRecord>& records) const {
+Outcome HistoryStore::List(const HistoryFilter& filter, std::vector<HistoryRecord>& records) const {
     records.clear();
     if (!QFileInfo::exists(path_))
-        return QString();
+        return Outcome::Success();
     Connection connection(path_);
-    if (QString why = opened(connection, path_); !why.isEmpty())
-        return why;
+    if (Outcome open = opened(connection, path_); !open)
+        return open;
     QStringList conditions{QStringLiteral("1 = 1")};
     QVariantList values;
     if (filter.since.isValid()) {
@@ -237,26 +243,26 @@ QString HistoryStore::List(const HistoryFilter& filter, std::vector<HistoryRecor
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        return failure(QStringLiteral("журнал операций не прочитан"), query.lastError());
+        return unusable(failure(QStringLiteral("журнал операций не прочитан"), query.lastError()));
     while (query.next())
         records.push_back(recordOf(query));
     std::reverse(records.begin(), records.end());
-    return QString();
+    return Outcome::Success();
 }
 
-QString HistoryStore::Find(qint64 id, std::optional<HistoryRecord>& record) const {
+Outcome HistoryStore::Find(qint64 id, std::optional<HistoryRecord>& record) const {
     record.reset();
     if (!QFileInfo::exists(path_))
-        return QString();
+        return Outcome::Success();
     Connection connection(path_);
-    if (QString why = opened(connection, path_); !why.isEmpty())
-        return why;
+    if (Outcome open = opened(connection, path_); !open)
+        return open;
     QSqlQuery query(connection.db());
     query.prepare(QStringLiteral("SELECT %1 FROM operations WHERE id = ?").arg(QLatin1String(Columns)));
     query.addBindValue(id);
     if (!query.exec())
-        return failure(QStringLiteral("журнал операций не прочитан"), query.lastError());
+        return unusable(failure(QStringLiteral("журнал операций не прочитан"), query.lastError()));
     if (query.next())
         record = recordOf(query);
-    return QString();
+    return Outcome::Success();
 }

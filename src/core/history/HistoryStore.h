@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "history/HistoryRecord.h"
 
 #include <QDateTime>
@@ -34,12 +35,13 @@ public:
 
     const QString& path() const { return path_; }
 
-    // Appends the record and commits it; its id is set. Empty, or why it could not be written.
-    QString Append(HistoryRecord& record) const;
+    // Each fails with the reason alone as its text; the caller says what it was about.
+    // Appends the record and commits it; its id is set.
+    Outcome Append(HistoryRecord& record) const;
     // The records the filter lets through, oldest first. A history that does not exist yet is empty.
-    QString List(const HistoryFilter& filter, std::vector<HistoryRecord>& records) const;
+    Outcome List(const HistoryFilter& filter, std::vector<HistoryRecord>& records) const;
     // The record with the id; nothing when there is none.
-    QString Find(qint64 id, std::optional<HistoryRecord>& record) const;
+    Outcome Find(qint64 id, std::optional<HistoryRecord>& record) const;
 
 private:
     QString path_;

@@ -37,9 +37,9 @@ void THistoryController::miHistoryClick() {
     std::vector<HistoryRecord> records;
     HistoryFilter recent;
     recent.newest = RecentRecords;
-    const QString error = HistoryStore().List(recent, records);
+    const Outcome listed = HistoryStore().List(recent, records);
     std::reverse(records.begin(), records.end());
-    THistoryForm form(std::move(records), error, context_.Connected() && context_.QRReader(), window_);
+    THistoryForm form(std::move(records), listed.text, context_.Connected() && context_.QRReader(), window_);
     if (form.exec() != QDialog::Accepted || !form.chosen())
         return;
     // The journal closes first: the load's question stands on the window, not on the journal.

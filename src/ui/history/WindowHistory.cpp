@@ -21,8 +21,8 @@ void WindowHistory::commit(const Outcome& outcome, const TQRReader* after, const
         return;
     entry_.setAfter(after);
     entry_.setResult(ExitStatus::Of(outcome.kind), message.isEmpty() ? outcome.text : message);
-    if (const QString warning = entry_.commit(); !warning.isEmpty())
-        ShowWarning(warning);
+    if (const Outcome written = entry_.commit(); !written)
+        ShowWarning(written.text);
 }
 
 QString MessageLines(std::initializer_list<QString> lines) {

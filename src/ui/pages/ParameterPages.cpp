@@ -1,6 +1,7 @@
 #include "pages/ParameterPages.h"
 
 #include "base/AppError.h"
+#include "config/ConfigFileFamily.h"
 #include "pages/PageValues.h"
 #include "reader/HexText.h"
 #include "seams/Guarded.h"
@@ -118,6 +119,13 @@ void TParameterPages::fill(const PageDescription& page, const TQRReader& record)
             static_cast<QCheckBox*>(control)->setChecked(binding.value->number(record) == 1);
             break;
         }
+        // A value this reader does not hold stays in view but cannot be changed, so a write
+        // never offers what the reader would not get.
+        if (binding.value->carrier != Carrier::Every) {
+            const bool carried = Carries(*binding.value, record);
+            control->setEnabled(carried);
+            control->setToolTip(carried ? QString() : NotCarriedText(*binding.value, record, true));
+        }
     }
     if (&page == &Card) {
         setCardListEnabled(cbCPUCard, cmbCPUCard);
@@ -137,10 +145,9 @@ void TParameterPages::fill(const PageDescription& page, const TQRReader& record)
 }
 
 void TParameterPages::showCardFormat(QLineEdit* field, const TQRReader& record) {
-    if (record.FReaderModel == 0)
-        field->setText(QStringLiteral("EM-Marine"));
-    else if (record.FReaderModel == 1)
-        field->setText(QStringLiteral("Mifare"));
+    // An unknown family leaves the field as it was.
+    if (const QString family = CardFamilyName(record.FReaderModel); !family.isEmpty())
+        field->setText(family);
 }
 
 void TParameterPages::collect(const PageDescription& page, TQRReader& record) const {
