@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Every page, box and dialog of the window at each screen and scale a technician may have, to be
 # looked at before a release: the start page, the pages of the simple and the developer mode
-# (connected to the virtual reader), the service page, the about window (F1) and the load and
-# save dialogs of a configuration file, on 1280 x 800 and 1920 x 1080 screens at QT_SCALE_FACTOR
-# 1.0, 1.25, 1.5 and 2.0, each page at the window's first size and at its least size. Builds
-# nothing; runs the KavroQR of the given program folder (default: the demo build) under Xvfb, a
-# real X server, and drives it with xdotool. The pictures are not kept in the repository:
+# (connected to the virtual reader), the service page, the about window (F1), the load and save
+# dialogs of a configuration file and the journal of operations, on 1280 x 800 and 1920 x 1080
+# screens at QT_SCALE_FACTOR 1.0, 1.25, 1.5 and 2.0, each page at the window's first size and at
+# its least size. Builds nothing; runs the KavroQR of the given program folder (default: the demo
+# build) under Xvfb, a real X server, and drives it with xdotool. The pictures are not kept in the
+# repository:
 #
 #   ./scripts/layout-shots.sh [program-folder] [output-folder]   (default: build/layout-shots)
 #   KAVROQR_SCREENS="1280x800 1920x1080"  KAVROQR_SCALES="1.0 1.25 1.5 2.0"  to choose fewer
@@ -112,6 +113,10 @@ for screen in ${KAVROQR_SCREENS:-1280x800 1920x1080}; do
                     xdotool key Escape; sleep 0.8
                     xdotool key --delay 100 Tab space Down Return; sleep 1.5
                     shootOver load-dialog
+                    xdotool key Escape; sleep 0.8
+                    # The third item of the same menu: the journal of operations.
+                    xdotool key --delay 100 space Down Down Down Return; sleep 1.5
+                    shootOver journal
                     xdotool key Escape; sleep 0.8
                 fi
                 least
