@@ -184,5 +184,5 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
 ' _ "$program_dir" "$out" "$work" "${KAVROQR_DEVELOPER_PASSWORD:-kavro-dev}" \
     "${KAVROQR_SERVICE_PASSWORD:-kavro-service}"
 
-echo "Dialogs shown on the way (none expected):"
+echo "Dialogs the recording script answered (only the developer password and its message expected):"
 cat "$work"/dialogs-*.jsonl 2>/dev/null || true
