@@ -83,9 +83,35 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     set -euo pipefail
     program_dir=$1 out=$2 work=$3 developer=$4 service=$5
 
-    click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.8; }
-    # The dialogs open over the window, which sits at the top left of the screen.
-    shoot() { import -window root -crop "${2:-920}x600+0+0" "$out/$1.png"; echo "  $out/$1.png"; }
+    # A negative position counts from the right edge of the window: the controls of the service
+    # page keep to it, whatever the width of the window.
+    click() {
+        local x=$1
+        [ "$x" -lt 0 ] && x=$(($(xdotool getwindowgeometry --shell "$wid" | sed -n "s/^WIDTH=//p") + x))
+        xdotool mousemove --window "$wid" "$x" "$2" click 1; sleep 0.8
+    }
+    # The service page comes to front as a technician brings it: unlocking only shows its tab, and
+    # Ctrl+Tab goes to the next tab shown (from the start page, the service tab).
+    servicePage() {
+        xdotool mousemove --window "$wid" 450 300
+        xdotool key ctrl+shift+f; sleep 1.5
+        [ -z "${1:-}" ] || shoot "$1"
+        point "Обслуживание"; xdotool type --delay 30 "$service"; xdotool key Return; sleep 1.5
+        xdotool mousemove --window "$wid" 450 300
+        xdotool key ctrl+Tab; sleep 1.5
+    }
+    # Positions on the service page: the file name field and "Выбрать" on one row, "Обновить
+    # прошивку" under its right end.
+    fileField() { click -250 81; }
+    chooseFile() { click -84 81; }
+    updateFirmware() { click -111 111; }
+    # The dialogs open over the window, which sits at the top left of the screen. A menu may
+    # reach past its right and bottom edges: the bare screen around it takes the window colour.
+    shoot() {
+        import -window root -crop "${2:-920}x${3:-600}+0+0" "$out/$1.png"
+        [ "${3:-600}" -le 600 ] || mogrify -fill "#efefef" -draw "color 0,$(($3 - 1)) floodfill" "$out/$1.png"
+        echo "  $out/$1.png"
+    }
     # Keys go where the pointer is: onto the newest window of that title.
     point() { xdotool mousemove --window "$(xdotool search --sync --onlyvisible --name "$1" | tail -n 1)" 30 30; sleep 0.3; }
 
@@ -96,23 +122,21 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     wid=$(xdotool search --sync --onlyvisible --name "Утилита настройки" | head -n 1)
     sleep 1.5
     echo "service page:"
-    xdotool mousemove --window "$wid" 450 300
-    xdotool key ctrl+shift+f
-    sleep 1.5
-    shoot "service-0-password"
-    point "Обслуживание"; xdotool type --delay 30 "$service"; xdotool key Return; sleep 1.5
+    servicePage service-0-password
     shoot "service-1-page"
-    click 808 81; sleep 1.5
+    chooseFile; sleep 1.5
     shoot "service-2-open-firmware"
     xdotool key Escape; sleep 1
-    click 610 81
+    fileField
     xdotool type --delay 5 "$program_dir/Data/Firmaware/KavroQR-VKE-sample.bin"
-    click 808 111; sleep 2
+    updateFirmware; sleep 2
     shoot "service-3-waiting"
-    click 818 538; sleep 1.5
+    # Escape cancels the wait, as "Отменить ожидание" does.
+    xdotool mousemove --window "$wid" 450 300
+    xdotool key Escape; sleep 1.5
     shoot "service-4-cancelled"
     point "Информация"; xdotool key Return; sleep 1
-    click 808 111; sleep 25
+    updateFirmware; sleep 25
     shoot "service-5-failed"
     point "Ошибка"; xdotool key Return; sleep 1
     shoot "service-6-failed-log"
@@ -127,13 +151,10 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     pid=$!
     wid=$(xdotool search --sync --onlyvisible --name "Утилита настройки" | head -n 1)
     sleep 1.5
-    xdotool mousemove --window "$wid" 450 300
-    xdotool key ctrl+shift+f
-    sleep 1.5
-    point "Обслуживание"; xdotool type --delay 30 "$service"; xdotool key Return; sleep 1.5
-    click 610 81
+    servicePage
+    fileField
     xdotool type --delay 5 "$program_dir/Data/Firmaware/KavroQR-VKE-sample.bin"
-    click 808 111; sleep 8
+    updateFirmware; sleep 8
     shoot "service-7-updated"
     point "Информация"; xdotool key Return; sleep 0.5
     kill "$pid"; wait "$pid" 2>/dev/null || true
@@ -151,7 +172,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     point "Информация"; xdotool key Return; sleep 1
     click 695 580; sleep 2
     click 753 538; sleep 1
-    shoot "developer-4-load-menu" 940
+    shoot "developer-4-load-menu" 940 630
     click 760 560; sleep 1.5
     shoot "developer-5-open-configuration"
     xdotool type --delay 5 "$work/site_KavroQRVE.conf"; xdotool key Return; sleep 1.5
@@ -163,5 +184,5 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
 ' _ "$program_dir" "$out" "$work" "${KAVROQR_DEVELOPER_PASSWORD:-kavro-dev}" \
     "${KAVROQR_SERVICE_PASSWORD:-kavro-service}"
 
-echo "Dialogs shown on the way (none expected):"
+echo "Dialogs the recording script answered (only the developer password and its message expected):"
 cat "$work"/dialogs-*.jsonl 2>/dev/null || true

@@ -2,10 +2,16 @@
 // every page shows whole (no label cut short, no control outside its frame, no list or button
 // narrower than its text); given less room still, the pages scroll rather than clip. Run once per
 // screen and scale (see CMakeLists.txt): the offscreen screen is the one the environment sets.
+#include "about/AboutForm.h"
+#include "history/HistoryForm.h"
+#include "maintenance/VersionInfo.h"
 #include "pages/PagesHarness.h"
 #include "service/ServicePage.h"
+#include "shell/QtDialogs.h"
+#include "support/ModalDriver.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -144,4 +150,71 @@ TEST_F(WindowLayout, WithLessRoomThePagesScrollInsteadOfClipping) {
         EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible());
         EXPECT_EQ(shown(faultsIn(scroll->widget())), "");
     }
+}
+
+// The about window and the file dialogs open within the screen's room too, however large the
+// scale: their buttons and the file name field stay on the screen. Long values wrap rather than
+// widen the about window past the screen.
+TEST_F(WindowLayout, TheAboutWindowAndTheFileDialogsFitTheScreen) {
+    show();
+    AboutValues values = AboutValues::Read(VersionInfo(), QString(), true);
+    values.rows[1] = "Утилита настройки бесконтактных считывателей серии Kavro-QR для сервисных инженеров";
+    values.rows[8] = "Debian GNU/Linux 12 (bookworm), linux 6.1.0-28-amd64 #1 SMP PREEMPT_DYNAMIC Debian";
+    {
+        TfrmAbout about(values, form.get());
+        about.show();
+        QApplication::processEvents();
+        EXPECT_LE(about.width(), room().width());
+        EXPECT_LE(about.height(), room().height());
+        EXPECT_EQ(shown(faultsIn(&about)), "");
+    }
+
+    QtDialogs screen;
+    screen.setParentWindow(form.get());
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        QSize size;
+        QStringList faults;
+        ModalDriver driver([&](QWidget* modal) {
+            size = modal->size();
+            // What a person needs of it lies inside the dialog (Qt's icon buttons draw no text).
+            for (const char* name :
+                 {"lookInCombo", "treeView", "fileNameEdit", "fileTypeCombo", "buttonBox"}) {
+                auto* part = modal->findChild<QWidget*>(name);
+                if (!part || !modal->rect().contains(QRect(part->mapTo(modal, QPoint()), part->size())) ||
+                    part->width() < part->minimumSizeHint().width())
+                    faults << QString(name) + " cut";
+            }
+            static_cast<QDialog*>(modal)->reject();
+        });
+        const FileDialogRequest request{QDir::tempPath(), "Файлы конфигурации KavroQR|*_KavroQRVE.conf",
+                                        save ? "site_KavroQRVE.conf" : ""};
+        EXPECT_EQ(save ? screen.saveFile(request) : screen.openFile(request), "");
+        EXPECT_TRUE(driver.acted());
+        EXPECT_LE(size.width(), room().width());
+        EXPECT_LE(size.height(), room().height());
+        EXPECT_EQ(shown(faults), "");
+    }
+}
+
+// The journal of operations too, with rows that widen its columns.
+TEST_F(WindowLayout, TheJournalFitsTheScreen) {
+    show();
+    std::vector<HistoryRecord> records(3);
+    for (HistoryRecord& record : records) {
+        record.time = QDateTime::currentDateTimeUtc();
+        record.operation = HistoryOperation::Default;
+        record.model = "Kavro-QR-VKE";
+        record.fileName = "/opt/KavroQR/Data/Conf/default_KavroQRE.dat";
+        record.ok = true;
+    }
+    THistoryForm journal(records, QString(), true, form.get());
+    journal.show();
+    QApplication::processEvents();
+    EXPECT_LE(journal.width(), room().width());
+    EXPECT_LE(journal.height(), room().height());
+    for (QWidget* part :
+         {static_cast<QWidget*>(journal.btnRestore), static_cast<QWidget*>(journal.btnCloseHistory)})
+        EXPECT_TRUE(journal.rect().contains(QRect(part->mapTo(&journal, QPoint()), part->size())))
+            << part->objectName().toStdString();
 }

@@ -45,6 +45,10 @@ for program in KavroQR kavroqr-cli; do
     diff -u "$work/$program.help" "$work/$program.man" || fail "$program.1 is not its help text"
 done
 grep -q 'uploadconfdev=' "$work/KavroQR.help" || fail "KavroQR --help lists no commands"
+# The changelog is signed by the maintainer the package names, whichever a release sets.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+zcat "$root/usr/share/doc/kavroqr/changelog.gz" | grep -qF -- " -- $maintainer  " ||
+    fail "the changelog is not signed by the package's maintainer ($maintainer)"
 desktop="$root/usr/share/applications/kavroqr.desktop"
 for line in 'Type=Application' 'Name=KavroQR' 'Exec=KavroQR' 'Icon=kavroqr' 'Terminal=false'; do
     grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -33,7 +34,8 @@ constexpr int WidestValueColumn = 520;
 // The program's emblem: a reader's scan window with a QR code in it.
 class AboutLogo : public QWidget {
 public:
-    explicit AboutLogo(QWidget* parent) : QWidget(parent) { setFixedSize(88, 88); }
+    static constexpr int Extent = 88;
+    explicit AboutLogo(QWidget* parent) : QWidget(parent) { setFixedSize(Extent, Extent); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -180,7 +182,14 @@ void TfrmAbout::fitToValues() {
     int widest = 258;
     for (int row = 0; row < sgInfo->rowCount(); ++row)
         widest = std::max(widest, sgInfo->fontMetrics().horizontalAdvance(sgInfo->item(row, 1)->text()) + 12);
-    const int valueWidth = std::min(widest, WidestValueColumn);
+    // Nor wider than the screen's room beside the emblem and the labels (a small screen, a large
+    // scale): the values wrap sooner.
+    const auto* grid = static_cast<QGridLayout*>(layout());
+    const QMargins margins = grid->contentsMargins();
+    const int besides = margins.left() + margins.right() + AboutLogo::Extent + grid->horizontalSpacing() +
+                        sgInfo->columnWidth(0) + 2 * sgInfo->frameWidth();
+    const int room = screen()->availableGeometry().width() - besides;
+    const int valueWidth = std::max(std::min({widest, WidestValueColumn, room}), 160);
     sgInfo->horizontalHeader()->setStretchLastSection(false);
     sgInfo->setColumnWidth(1, valueWidth);
     if (widest > valueWidth) {

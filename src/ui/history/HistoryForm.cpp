@@ -1,6 +1,7 @@
 #include "history/HistoryForm.h"
 
 #include "log/DailyLog.h"
+#include "widgets/ScreenRoom.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -73,7 +74,7 @@ THistoryForm::THistoryForm(std::vector<HistoryRecord> records, const QString& er
     : QDialog(parent), records_(std::move(records)), canRestore_(canRestore) {
     setObjectName("HistoryForm");
     setWindowTitle(QStringLiteral("Журнал операций"));
-    resize(860, 520);
+    resize(QSize(860, 520).boundedTo(ScreenRoom(parent ? *parent : *this)));
     auto* layout = new QVBoxLayout(this);
 
     lvRecords = new QTableWidget(int(records_.size()), 5, this);

@@ -22,6 +22,7 @@
 #include "widgets/LazyPage.h"
 #include "widgets/LinkIcons.h"
 #include "widgets/ReaderPicture.h"
+#include "widgets/ScreenRoom.h"
 #include "widgets/WrappedLabel.h"
 
 #include <QApplication>
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -253,8 +253,7 @@ QWidget* TMainForm::buildStartPage() {
 }
 
 void TMainForm::fitToScreen() {
-    // Room on the screen the window opens on, less what a window frame usually takes.
-    const QSize room = screen()->availableGeometry().size() - QSize(0, 32);
+    const QSize room = ScreenRoom(*this);
     setMinimumSize(WholePagesSize.boundedTo(room));
     resize(FirstSize.boundedTo(room));
 }

@@ -2,6 +2,7 @@
 
 #include "shell/PasswordDialog.h"
 #include "widgets/FileColumnsInRussian.h"
+#include "widgets/ScreenRoom.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -89,7 +90,9 @@ QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
+    // Roomy where the screen allows.
+    dialog.resize(
+        dialog.sizeHint().expandedTo(QSize(760, 460)).boundedTo(ScreenRoom(parent ? *parent : dialog)));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 } // namespace
