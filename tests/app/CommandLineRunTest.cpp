@@ -114,7 +114,9 @@ TEST_F(UnattendedRun, FactoryDefaultIsWrittenAndTheWindowClosesWhenAsked) {
         EXPECT_EQ(form->isVisible(), !close);
         EXPECT_EQ(form->Connected(), !close);
         if (!close) {
-            EXPECT_EQ(form->PagerMain->currentWidget(), form->tsDeviceMain);
+            // The simple mode's own page, with the values written; its device page stays closed.
+            EXPECT_EQ(form->PagerMain->currentWidget(), form->tsConfig);
+            EXPECT_EQ(control<QLineEdit>("edtModel2")->text(), "Kavro-QR-VKE");
         }
     }
 }

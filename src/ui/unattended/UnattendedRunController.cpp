@@ -68,6 +68,9 @@ void TUnattendedRunController::tmrRunParamTimer() {
         return context_.Connected();
     };
 
+    // The page that shows the reader's configuration: the simple mode neither fills nor offers
+    // the device page, which would stand in front empty and disabled.
+    const Page configurationPage = context_.DeveloperMode() == modeSimple ? Page::Config : Page::DeviceMain;
     // Returns false when the run ends without closing the window.
     const auto run = [&] {
         switch (run_.kind) {
@@ -89,13 +92,13 @@ void TUnattendedRunController::tmrRunParamTimer() {
         }
         case CommandLineRun::ConfigurationFile:
             if (connectReader()) {
-                shell_.SetCurrentPage(Page::DeviceMain);
+                shell_.SetCurrentPage(configurationPage);
                 result = actions_.configFiles.LoadConfFromFile(run_.FileName);
             }
             break;
         case CommandLineRun::FactoryDefault:
             if (connectReader()) {
-                shell_.SetCurrentPage(Page::DeviceMain);
+                shell_.SetCurrentPage(configurationPage);
                 result = actions_.configFiles.miLoadDefaultConfClick();
             }
             break;
