@@ -20,13 +20,9 @@ root=$PWD
 program_dir=$(realpath "${1:-$root/build/demo/KavroQR}")
 out=$(realpath -m "${2:-$root/build/layout-shots}")
 
-if [ ! -x "$program_dir/KavroQR" ]; then
-    echo "No KavroQR in $program_dir; build it first: cmake --preset demo && cmake --build --preset demo" >&2
-    exit 1
-fi
-for tool in xvfb-run xdotool import; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: run ./scripts/install-deps.sh as root" >&2; exit 1; }
-done
+source "$root/scripts/screen-tools.sh"
+check_screen_program "$program_dir"
+check_screen_tools
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

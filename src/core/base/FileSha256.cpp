@@ -1,5 +1,7 @@
 #include "base/FileSha256.h"
 
+#include "base/LibraryFunction.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLibrary>
@@ -19,18 +21,13 @@ struct Nettle {
     bool usable = false;
 };
 
-template <typename Function> bool bind(QLibrary& library, Function& function, const char* name) {
-    function = reinterpret_cast<Function>(library.resolve(name));
-    return function != nullptr;
-}
-
 const Nettle& nettle() {
     static const Nettle functions = [] {
         Nettle f;
         QLibrary library(QStringLiteral(KAVROQR_LIBNETTLE));
-        f.usable = library.load() && bind(library, f.init, "nettle_sha256_init") &&
-                   bind(library, f.update, "nettle_sha256_update") &&
-                   bind(library, f.digest, "nettle_sha256_digest");
+        f.usable = library.load() && BindLibraryFunction(library, f.init, "nettle_sha256_init") &&
+                   BindLibraryFunction(library, f.update, "nettle_sha256_update") &&
+                   BindLibraryFunction(library, f.digest, "nettle_sha256_digest");
         return f;
     }();
     return functions;

@@ -1,5 +1,7 @@
 #include "config/ZipFile.h"
 
+#include "base/LibraryFunction.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QLibrary>
@@ -30,27 +32,25 @@ struct LibZip {
     QString failure; // why the library could not be used; empty when it can
 };
 
-template <typename Function> bool bind(QLibrary& library, Function& function, const char* name) {
-    function = reinterpret_cast<Function>(library.resolve(name));
-    return function != nullptr;
-}
-
 const LibZip& libzip() {
     static const LibZip functions = [] {
         LibZip f;
         QLibrary library(QStringLiteral(KAVROQR_LIBZIP));
-        if (!library.load() || !bind(library, f.error_init, "zip_error_init") ||
-            !bind(library, f.error_init_with_code, "zip_error_init_with_code") ||
-            !bind(library, f.error_fini, "zip_error_fini") ||
-            !bind(library, f.error_strerror, "zip_error_strerror") ||
-            !bind(library, f.source_buffer_create, "zip_source_buffer_create") ||
-            !bind(library, f.source_free, "zip_source_free") ||
-            !bind(library, f.open_from_source, "zip_open_from_source") ||
-            !bind(library, f.discard, "zip_discard") ||
-            !bind(library, f.get_num_entries, "zip_get_num_entries") ||
-            !bind(library, f.stat_index, "zip_stat_index") || !bind(library, f.get_error, "zip_get_error") ||
-            !bind(library, f.fopen_index, "zip_fopen_index") || !bind(library, f.fread, "zip_fread") ||
-            !bind(library, f.file_get_error, "zip_file_get_error") || !bind(library, f.fclose, "zip_fclose"))
+        if (!library.load() || !BindLibraryFunction(library, f.error_init, "zip_error_init") ||
+            !BindLibraryFunction(library, f.error_init_with_code, "zip_error_init_with_code") ||
+            !BindLibraryFunction(library, f.error_fini, "zip_error_fini") ||
+            !BindLibraryFunction(library, f.error_strerror, "zip_error_strerror") ||
+            !BindLibraryFunction(library, f.source_buffer_create, "zip_source_buffer_create") ||
+            !BindLibraryFunction(library, f.source_free, "zip_source_free") ||
+            !BindLibraryFunction(library, f.open_from_source, "zip_open_from_source") ||
+            !BindLibraryFunction(library, f.discard, "zip_discard") ||
+            !BindLibraryFunction(library, f.get_num_entries, "zip_get_num_entries") ||
+            !BindLibraryFunction(library, f.stat_index, "zip_stat_index") ||
+            !BindLibraryFunction(library, f.get_error, "zip_get_error") ||
+            !BindLibraryFunction(library, f.fopen_index, "zip_fopen_index") ||
+            !BindLibraryFunction(library, f.fread, "zip_fread") ||
+            !BindLibraryFunction(library, f.file_get_error, "zip_file_get_error") ||
+            !BindLibraryFunction(library, f.fclose, "zip_fclose"))
             f.failure =
                 QStringLiteral("библиотека чтения архивов недоступна (%1)").arg(library.errorString());
         return f;
