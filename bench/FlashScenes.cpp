@@ -2,7 +2,9 @@
 
 #include "FirmwareImage.h"
 #include "VirtualReader.h"
+#include "base/AppPaths.h"
 #include "base/Outcome.h"
+#include "dialogs/Dialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "reader/ReaderLink.h"
 #include "service/FirmwareController.h"
@@ -27,6 +29,16 @@ QString writeLargestImage(const QString& folder) {
     if (!file.open(QIODevice::WriteOnly) || file.write(largestImage()) != FirmwareUpdate::MaxImageSize)
         std::abort();
     return fileName;
+}
+
+BenchFolder::BenchFolder() {
+    AppPaths::setProgramDir(folder.path());
+    Dialogs::install(&dialogs);
+    image = writeLargestImage(folder.path());
+}
+
+BenchFolder::~BenchFolder() {
+    Dialogs::install(nullptr);
 }
 
 void freshReader(int roundTripUs) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "dialogs/ScriptedDialogs.h"
 #include "reader/LinkFunctions.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 class TMainForm;
@@ -13,6 +15,18 @@ class TMainForm;
 // The largest image the bootloader takes, and that image written into the folder (its path).
 QByteArray largestImage();
 QString writeLargestImage(const QString& folder);
+
+// What a bench program sets up once its application exists: a scratch program folder, dialogs
+// answered by script, and the largest image in that folder.
+struct BenchFolder {
+    BenchFolder();
+    ~BenchFolder();
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+    QString image;
+};
 
 // A fresh virtual reader that comes back in its bootloader at the first poll, every call taking
 // the round-trip time.

@@ -14,11 +14,8 @@
 #include "FlashScenes.h"
 #include "Measure.h"
 #include "VirtualReader.h"
-#include "base/AppPaths.h"
 #include "context/FirmwareAfterUpdate.h"
 #include "context/ReaderContext.h"
-#include "dialogs/Dialogs.h"
-#include "dialogs/ScriptedDialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "history/HistoryEntry.h"
 #include "log/DailyLog.h"
@@ -382,11 +379,8 @@ Options parse(const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    AppPaths::setProgramDir(folder.path());
-    ScriptedDialogs dialogs;
-    Dialogs::install(&dialogs);
-    const QString image = writeLargestImage(folder.path());
+    const BenchFolder bench;
+    const QString& image = bench.image;
     const Options options = parse(QCoreApplication::arguments().mid(1));
     std::printf(
         "KavroQR benchmarks on %s, %d repetitions (%d with a round-trip time); ratios measured / baseline\n",
@@ -404,6 +398,5 @@ int main(int argc, char** argv) {
         connectSection(options);
     if (options.runs("memory"))
         memorySection();
-    Dialogs::install(nullptr);
     return 0;
 }

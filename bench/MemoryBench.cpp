@@ -6,15 +6,11 @@
 #include "FlashScenes.h"
 #include "HeapCounter.h"
 #include "VirtualReader.h"
-#include "base/AppPaths.h"
-#include "dialogs/Dialogs.h"
-#include "dialogs/ScriptedDialogs.h"
 #include "firmware/FirmwareUpdate.h"
 #include "service/FirmwareController.h"
 #include "shell/MainForm.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -47,11 +43,8 @@ void printShare(const char* label, long long bytes) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    AppPaths::setProgramDir(folder.path());
-    ScriptedDialogs dialogs;
-    Dialogs::install(&dialogs);
-    const QString image = writeLargestImage(folder.path());
+    const BenchFolder bench;
+    const QString& image = bench.image;
 
     auto form = serviceWindow(countedLinkFunctions());
     form->firmware().Sleep = [](int) { QApplication::processEvents(); };
@@ -69,6 +62,5 @@ int main(int argc, char** argv) {
     printShare("the virtual reader's", HeapCounter::readerPeakBytes());
     printShare("the process's", HeapCounter::peakBytes() - before);
     form.reset();
-    Dialogs::install(nullptr);
     return 0;
 }
